@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host/bridge_module.h"
+#include "platform/host/promise.h"
+
+namespace capture {
+
+using host::PromiseRejectBlock;
+using host::PromiseResolveBlock;
+
+// The capture-control module the JavaScript side calls. It keeps no state
+// between calls: each works only from its arguments, the shared container and
+// the shared defaults.
+class VPNManager : public host::BridgeModule {
+ public:
+  static std::string moduleName() { return ""; }
+  static bool requiresMainQueueSetup() { return false; }
+
+  std::vector<host::MethodRecord> methodRecords() const override;
+
+  void toggleLocalDNS(PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void isLocalDNSEnabled(PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void enableCapture(PromiseResolveBlock resolve, PromiseRejectBlock reject);
+};
+
+}  // namespace capture

@@ -1,0 +1,178 @@
+#include "platform/foundation/dispatch_queue.h"
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/foundation/run_loop.h"
+
+namespace foundation {
+namespace {
+
+thread_local DispatchQueue* currentQueue = nullptr;
+
+// Runs one counted work item as the current queue's.
+// Runs one counted work item as the current queue's; what it captured is gone
+// before the item stops counting.
+void perform(DispatchQueue* queue, DispatchQueue::Work work) {
+  DispatchQueue* outer = currentQueue;
+  currentQueue = queue;
+  work();
+  work = nullptr;
+  currentQueue = outer;
+  RunLoop::main().workEnded();
+}
+
+class MainQueue final : public DispatchQueue {
+ public:
+  MainQueue() : DispatchQueue("com.apple.main-thread") {}
+  void async(Work work) override {
+    RunLoop::main().workBegan();
+    RunLoop::main().enqueueMain([this, work = std::move(work)]() mutable { perform(this, std::move(work)); });
+  }
+};
+
+// A fixed set of worker threads over one list of work; one worker makes it serial.
+class ThreadedQueue final : public DispatchQueue {
+ public:
+  ThreadedQueue(std::string label, unsigned workers) : DispatchQueue(std::move(label)) {
+    for (unsigned i = 0; i < workers; ++i) {
+      threads_.emplace_back([this](std::stop_token stop) { drain(stop); });
+    }
+  }
+  ~ThreadedQueue() override {
+    for (auto& thread : threads_) thread.request_stop();
+    wake_.notify_all();
+  }
+
+  void async(Work work) override {
+    RunLoop::main().workBegan();
+    {
+      std::lock_guard lock(mutex_);
+      pending_.push_back(std::move(work));
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  void drain(std::stop_token stop) {
+    std::unique_lock lock(mutex_);
+    while (!stop.stop_requested()) {
+      if (pending_.empty()) {
+        wake_.wait(lock, stop, [this] { return !pending_.empty(); });
+        continue;
+      }
+      Work work = std::move(pending_.front());
+      pending_.pop_front();
+      lock.unlock();
+      perform(this, std::move(work));
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable_any wake_;
+  std::deque<Work> pending_;
+  std::vector<std::jthread> threads_;  // last: joined before the list goes
+};
+
+// One thread that hands delayed work to its queue when the deadline comes.
+class DeadlineScheduler {
+ public:
+  static DeadlineScheduler& shared() {
+    static DeadlineScheduler* scheduler = new DeadlineScheduler;  // outlives every queue
+    return *scheduler;
+  }
+  void schedule(DispatchQueue::Clock::time_point deadline, DispatchQueue* queue, DispatchQueue::Work work) {
+    RunLoop::main().workBegan();
+    {
+      std::lock_guard lock(mutex_);
+      due_.emplace(deadline, Entry{queue, std::move(work)});
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  struct Entry {
+    DispatchQueue* queue;
+    DispatchQueue::Work work;
+  };
+  DeadlineScheduler() : thread_([this](std::stop_token stop) { loop(stop); }) {}
+  ~DeadlineScheduler() {
+    thread_.request_stop();
+    wake_.notify_all();
+  }
+  void loop(std::stop_token stop) {
+    std::unique_lock lock(mutex_);
+    while (!stop.stop_requested()) {
+      if (due_.empty()) {
+        wake_.wait(lock, stop, [this] { return !due_.empty(); });
+        continue;
+      }
+      auto first = due_.begin();
+      if (first->first > DispatchQueue::Clock::now()) {
+        auto deadline = first->first;
+        wake_.wait_until(lock, stop, deadline, [this, deadline] {
+          return !due_.empty() && due_.begin()->first < deadline;
+        });
+        continue;
+      }
+      Entry entry = std::move(first->second);
+      due_.erase(first);
+      lock.unlock();
+      entry.queue->async(std::move(entry.work));
+      RunLoop::main().workEnded();
+      entry = {};
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable_any wake_;
+  std::multimap<DispatchQueue::Clock::time_point, Entry> due_;
+  std::jthread thread_;
+};
+
+const char* globalLabel(QualityOfService qos) {
+  switch (qos) {
+    case QualityOfService::userInteractive: return "com.apple.root.user-interactive-qos";
+    case QualityOfService::userInitiated: return "com.apple.root.user-initiated-qos";
+    case QualityOfService::standard: return "com.apple.root.default-qos";
+    case QualityOfService::utility: return "com.apple.root.utility-qos";
+    case QualityOfService::background: return "com.apple.root.background-qos";
+  }
+  return "com.apple.root.default-qos";
+}
+
+}  // namespace
+
+DispatchQueue& DispatchQueue::main() {
+  static MainQueue queue;
+  return queue;
+}
+
+DispatchQueue& DispatchQueue::global(QualityOfService qos) {
+  static ThreadedQueue* queues[5] = {};
+  static std::once_flag once;
+  std::call_once(once, [] {
+    unsigned workers = std::max(2u, std::thread::hardware_concurrency());
+    // Never destroyed: work may still be queued when the process ends.
+    for (int i = 0; i < 5; ++i) queues[i] = new ThreadedQueue(globalLabel(QualityOfService(i)), workers);
+  });
+  return *queues[static_cast<int>(qos)];
+}
+
+std::shared_ptr<DispatchQueue> DispatchQueue::makeSerial(std::string label) {
+  return std::make_shared<ThreadedQueue>(std::move(label), 1);
+}
+
+DispatchQueue* DispatchQueue::current() { return currentQueue; }
+
+void DispatchQueue::asyncAfter(Clock::time_point deadline, Work work) {
+  DeadlineScheduler::shared().schedule(deadline, this, std::move(work));
+}
+
+}  // namespace foundation

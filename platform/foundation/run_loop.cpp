@@ -1,0 +1,122 @@
+#include "platform/foundation/run_loop.h"
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+
+namespace foundation {
+
+struct RunLoop::State {
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<std::function<void()>> mainWork;
+  std::multimap<Clock::time_point, TimerId> timersByDeadline;
+  std::map<TimerId, std::function<void()>> timers;
+  TimerId nextTimer = 1;
+  long outstandingWork = 0;  // queued or scheduled items on any queue, main included
+  long activities = 0;
+  std::optional<int> stopStatus;
+};
+
+RunLoop& RunLoop::main() {
+  static RunLoop loop;
+  return loop;
+}
+
+RunLoop::State& RunLoop::state() {
+  // Never destroyed: worker threads may still report finished work while the process exits.
+  static State* s = new State;
+  return *s;
+}
+
+void RunLoop::workBegan() {
+  std::lock_guard lock(state().mutex);
+  ++state().outstandingWork;
+}
+
+void RunLoop::workEnded() {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  if (--s.outstandingWork == 0) s.wake.notify_all();
+}
+
+void RunLoop::retainActivity() {
+  std::lock_guard lock(state().mutex);
+  ++state().activities;
+}
+
+void RunLoop::releaseActivity() {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  if (--s.activities == 0) s.wake.notify_all();
+}
+
+void RunLoop::enqueueMain(std::function<void()> work) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  s.mainWork.push_back(std::move(work));
+  s.wake.notify_all();
+}
+
+RunLoop::TimerId RunLoop::addTimer(Clock::duration delay, std::function<void()> fire) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  TimerId id = s.nextTimer++;
+  s.timers.emplace(id, std::move(fire));
+  s.timersByDeadline.emplace(Clock::now() + delay, id);
+  s.wake.notify_all();
+  return id;
+}
+
+void RunLoop::cancelTimer(TimerId id) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  if (s.timers.erase(id) == 0) return;
+  std::erase_if(s.timersByDeadline, [id](const auto& entry) { return entry.second == id; });
+  s.wake.notify_all();
+}
+
+void RunLoop::stop(int status) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  if (!s.stopStatus) s.stopStatus = status;
+  s.wake.notify_all();
+}
+
+int RunLoop::run() {
+  auto& s = state();
+  std::unique_lock lock(s.mutex);
+  for (;;) {
+    if (s.stopStatus) return *s.stopStatus;
+    if (!s.mainWork.empty()) {
+      auto work = std::move(s.mainWork.front());
+      s.mainWork.pop_front();
+      lock.unlock();
+      work();
+      work = nullptr;  // what it captured may post work of its own
+      lock.lock();
+      continue;
+    }
+    if (!s.timersByDeadline.empty() && s.timersByDeadline.begin()->first <= Clock::now()) {
+      TimerId id = s.timersByDeadline.begin()->second;
+      s.timersByDeadline.erase(s.timersByDeadline.begin());
+      auto fire = std::move(s.timers.at(id));
+      s.timers.erase(id);
+      lock.unlock();
+      fire();
+      fire = nullptr;
+      lock.lock();
+      continue;
+    }
+    if (s.timers.empty() && s.outstandingWork == 0 && s.activities == 0) return 0;
+    if (s.timersByDeadline.empty()) {
+      s.wake.wait(lock);
+    } else {
+      s.wake.wait_until(lock, s.timersByDeadline.begin()->first);
+    }
+  }
+}
+
+}  // namespace foundation

@@ -1,0 +1,98 @@
+#include "platform/foundation/user_defaults.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/foundation/atomic_file.h"
+#include "platform/foundation/simulated_device.h"
+
+namespace foundation {
+namespace {
+
+// Reads the suite's file: an empty object when missing, none when malformed.
+std::optional<nlohmann::json> readSuite(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) {
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) return std::nullopt;
+    return nlohmann::json::object();
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  auto parsed = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+  if (!parsed.is_object()) return std::nullopt;
+  return parsed;
+}
+
+// Serialises read-modify-write cycles of all processes on one suite.
+class SuiteLock {
+ public:
+  explicit SuiteLock(const std::filesystem::path& file)
+      : fd_(::open((file.parent_path() / ("." + file.filename().string() + ".lock")).c_str(),
+                   O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+  }
+  ~SuiteLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  SuiteLock(const SuiteLock&) = delete;
+  SuiteLock& operator=(const SuiteLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::optional<UserDefaults> UserDefaults::initWithSuiteName(const std::string& suiteName) {
+  auto directory = SimulatedDevice::deviceDirectory() / "Preferences";
+  std::error_code ec;
+  std::filesystem::create_directories(directory, ec);
+  if (ec || ::access(directory.c_str(), W_OK | X_OK) != 0) return std::nullopt;
+  auto file = directory / (suiteName + ".json");
+  auto values = readSuite(file);
+  if (!values) return std::nullopt;
+  return UserDefaults(std::move(file), std::move(*values));
+}
+
+bool UserDefaults::boolForKey(const std::string& key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return false;
+  if (it->is_boolean()) return it->get<bool>();
+  if (it->is_number()) return it->get<double>() != 0;
+  return false;
+}
+
+long long UserDefaults::integerForKey(const std::string& key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return 0;
+  if (it->is_boolean()) return it->get<bool>() ? 1 : 0;
+  if (it->is_number_integer()) return it->get<long long>();
+  if (it->is_number()) return static_cast<long long>(it->get<double>());
+  return 0;
+}
+
+void UserDefaults::setBool(bool value, const std::string& key) { set(key, value); }
+void UserDefaults::setInteger(long long value, const std::string& key) { set(key, value); }
+
+void UserDefaults::set(const std::string& key, nlohmann::json value) {
+  values_[key] = value;
+  SuiteLock lock(file_);
+  auto stored = readSuite(file_);
+  if (!stored) return;  // became malformed meanwhile: never overwrite it
+  (*stored)[key] = std::move(value);
+  writeFileAtomically(file_, stored->dump(2) + "\n");
+}
+
+bool UserDefaults::synchronize() {
+  auto stored = readSuite(file_);
+  if (!stored) return false;
+  values_ = std::move(*stored);
+  return true;
+}
+
+}  // namespace foundation

@@ -1,0 +1,199 @@
+#include "platform/host/bridge.h"
+
+#include <atomic>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "platform/foundation/run_loop.h"
+#include "platform/host/js_value_conversion.h"
+#include "platform/host/method_declaration.h"
+
+namespace host {
+namespace {
+
+// The JavaScript side of one promise: kept alive (and the run loop with it)
+// until the promise is settled or both native blocks are gone.
+class PendingPromise {
+ public:
+  PendingPromise(JSGlobalContextRef context, JSObjectRef resolve, JSObjectRef reject)
+      : context_(context), resolve_(resolve), reject_(reject) {
+    JSValueProtect(context_, resolve_);
+    JSValueProtect(context_, reject_);
+    foundation::RunLoop::main().retainActivity();
+  }
+  ~PendingPromise() {
+    // The blocks may be dropped on any thread; the engine is touched on the main one.
+    foundation::DispatchQueue::main().async([context = context_, resolve = resolve_, reject = reject_] {
+      JSValueUnprotect(context, resolve);
+      JSValueUnprotect(context, reject);
+      foundation::RunLoop::main().releaseActivity();
+    });
+  }
+  PendingPromise(const PendingPromise&) = delete;
+  PendingPromise& operator=(const PendingPromise&) = delete;
+
+  // True for the first settling call only.
+  bool claim() { return !settled_.exchange(true); }
+
+  void resolve(const Value& result) { settle(resolve_, toJSValue(context_, result)); }
+
+  void reject(const std::optional<std::string>& code, const std::optional<std::string>& message,
+              const std::optional<foundation::Error>& error) {
+    JSContextRef context = context_;
+    JSObjectRef object = JSObjectMakeError(context, 0, nullptr, nullptr);
+    auto textOrNull = [context](const std::optional<std::string>& text) {
+      return text ? JSValueMakeString(context, JsString(*text).get()) : JSValueMakeNull(context);
+    };
+    setProperty(context, object, "code", textOrNull(code));
+    setProperty(context, object, "message", textOrNull(message));
+    setProperty(context, object, "userInfo", JSValueMakeNull(context));
+    if (error) {
+      Value native = {{"domain", error->domain}, {"code", error->code}, {"description", error->description()}};
+      setProperty(context, object, "nativeError", toJSValue(context, native));
+    } else {
+      setProperty(context, object, "nativeError", JSValueMakeNull(context));
+    }
+    settle(reject_, object);
+  }
+
+ private:
+  void settle(JSObjectRef function, JSValueRef value) {
+    JSObjectCallAsFunction(context_, function, nullptr, 1, &value, nullptr);
+  }
+
+  JSGlobalContextRef context_;
+  JSObjectRef resolve_;
+  JSObjectRef reject_;
+  std::atomic<bool> settled_{false};
+};
+
+std::string readFile(const std::filesystem::path& path, bool& ok) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  ok = in.good() || in.eof();
+  return text.str();
+}
+
+std::string expectedArguments(const MethodRecord& method) {
+  auto declaration = parseMethodDeclaration(method.declaration);
+  std::string text = "(";
+  for (size_t i = 0; i < method.argumentKinds.size(); ++i) {
+    if (i) text += ", ";
+    if (declaration && i < declaration->arguments.size()) text += declaration->arguments[i].name + ": ";
+    text += method.argumentKinds[i];
+  }
+  return text + ")";
+}
+
+}  // namespace
+
+std::shared_ptr<foundation::DispatchQueue> methodQueueFor(const ModuleClass& moduleClass,
+                                                          const BridgeModule& instance) {
+  if (moduleClass.requiresMainQueueSetup) {
+    // The main queue lives for the whole process; this owner never frees it.
+    return std::shared_ptr<foundation::DispatchQueue>(&foundation::DispatchQueue::main(),
+                                                      [](foundation::DispatchQueue*) {});
+  }
+  if (auto own = instance.methodQueue()) return own;
+  return foundation::DispatchQueue::makeSerial("com.facebook.react." + moduleClass.exportedName() + "Queue");
+}
+
+Bridge::Bridge(std::optional<foundation::URL> bundleURL, const std::vector<ModuleClass>& moduleClasses)
+    : bundleURL_(std::move(bundleURL)) {
+  for (const auto& moduleClass : moduleClasses) {
+    auto module = std::make_unique<ModuleData>();
+    module->moduleClass = moduleClass;
+    module->instance = moduleClass.make();
+    module->methodQueue = methodQueueFor(moduleClass, *module->instance);
+    module->methods = module->instance->methodRecords();
+    exposeModule(*module);
+    modules_.push_back(std::move(module));
+  }
+}
+
+Bridge::~Bridge() = default;
+
+void Bridge::exposeModule(ModuleData& module) {
+  JSContextRef context = runtime_.context();
+  JSObjectRef object = JSObjectMake(context, nullptr, nullptr);
+  for (const auto& method : module.methods) {
+    auto declaration = parseMethodDeclaration(method.declaration);
+    if (!declaration) {
+      std::cerr << "Ignoring a malformed method declaration of " << module.moduleClass.exportedName() << ": "
+                << method.declaration << '\n';
+      continue;
+    }
+    std::string name = javaScriptName(method.jsName, declaration->selector);
+    setProperty(context, object, name.c_str(),
+                runtime_.makeFunction(name, [this, &module, &method](JSContextRef, const std::vector<JSValueRef>& arguments,
+                                                                     JSValueRef*) {
+                  return callMethod(module, method, arguments);
+                }));
+  }
+  JSObjectRef modules = JSValueToObject(context, property(context, runtime_.hostObject(), "modules"), nullptr);
+  setProperty(context, modules, module.moduleClass.exportedName().c_str(), object);
+}
+
+JSValueRef Bridge::callMethod(ModuleData& module, const MethodRecord& method,
+                              const std::vector<JSValueRef>& arguments) {
+  JSGlobalContextRef context = runtime_.context();
+  JSObjectRef resolve = nullptr;
+  JSObjectRef reject = nullptr;
+  JSObjectRef promise = JSObjectMakeDeferredPromise(context, &resolve, &reject, nullptr);
+  auto pending = std::make_shared<PendingPromise>(context, resolve, reject);
+
+  Array values;
+  values.reserve(arguments.size());
+  for (JSValueRef argument : arguments) values.push_back(toValue(context, argument));
+  auto bound = method.bind(values);
+  if (!bound) {
+    pending->claim();
+    auto declaration = parseMethodDeclaration(method.declaration);
+    std::string name = module.moduleClass.exportedName() + "." + javaScriptName(method.jsName, declaration->selector);
+    pending->reject(std::nullopt, name + " expects " + expectedArguments(method), std::nullopt);
+    return promise;
+  }
+
+  PromiseResolveBlock resolveBlock = [pending](Value result) {
+    if (!pending->claim()) return;
+    foundation::DispatchQueue::main().async([pending, result = std::move(result)] { pending->resolve(result); });
+  };
+  PromiseRejectBlock rejectBlock = [pending](std::optional<std::string> code, std::optional<std::string> message,
+                                             std::optional<foundation::Error> error) {
+    if (!pending->claim()) return;
+    foundation::DispatchQueue::main().async(
+        [pending, code = std::move(code), message = std::move(message), error = std::move(error)] {
+          pending->reject(code, message, error);
+        });
+  };
+  pending.reset();
+  module.methodQueue->async([&module, call = std::move(*bound), resolveBlock = std::move(resolveBlock),
+                             rejectBlock = std::move(rejectBlock)]() mutable {
+    call(*module.instance, std::move(resolveBlock), std::move(rejectBlock));
+  });
+  return promise;
+}
+
+bool Bridge::loadBundle() {
+  if (!bundleURL_) {
+    std::cerr << "No bundle URL present: the app bundle has no main.jsbundle" << std::endl;
+    foundation::RunLoop::main().stop(1);
+    return false;
+  }
+  bool ok = false;
+  std::string source = readFile(bundleURL_->path(), ok);
+  if (!ok) {
+    std::cerr << "Could not read the bundle at " << bundleURL_->path().string() << std::endl;
+    foundation::RunLoop::main().stop(1);
+    return false;
+  }
+  return runtime_.evaluate(source, *bundleURL_);
+}
+
+void Bridge::runApplication(const std::string& moduleName, const Value& initialProps) {
+  runtime_.runApplication(moduleName, 1, initialProps);
+}
+
+}  // namespace host

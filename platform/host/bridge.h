@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/dispatch_queue.h"
+#include "platform/foundation/url.h"
+#include "platform/host/bridge_module.h"
+#include "platform/host/js_runtime.h"
+
+namespace host {
+
+// One running module: its class, instance, queue and exported methods.
+struct ModuleData {
+  ModuleClass moduleClass;
+  std::unique_ptr<BridgeModule> instance;
+  std::shared_ptr<foundation::DispatchQueue> methodQueue;
+  std::vector<MethodRecord> methods;
+};
+
+// Picks the queue a module's methods run on: the main queue for a module that
+// asks for main-queue setup, else the module's own, else a new serial queue.
+std::shared_ptr<foundation::DispatchQueue> methodQueueFor(const ModuleClass& moduleClass,
+                                                          const BridgeModule& instance);
+
+// The host's bridge: the registered modules exposed as `Host.modules` of the
+// engine, each call a promise settled from whatever thread the module settles it.
+class Bridge {
+ public:
+  Bridge(std::optional<foundation::URL> bundleURL, const std::vector<ModuleClass>& moduleClasses);
+  ~Bridge();
+  Bridge(const Bridge&) = delete;
+  Bridge& operator=(const Bridge&) = delete;
+
+  const std::optional<foundation::URL>& bundleURL() const { return bundleURL_; }
+  JsRuntime& runtime() { return runtime_; }
+  const std::vector<std::unique_ptr<ModuleData>>& modules() const { return modules_; }
+
+  // Reads and runs the bundle; reports and ends the run when it cannot.
+  bool loadBundle();
+  void runApplication(const std::string& moduleName, const Value& initialProps);
+
+ private:
+  void exposeModule(ModuleData& module);
+  JSValueRef callMethod(ModuleData& module, const MethodRecord& method, const std::vector<JSValueRef>& arguments);
+
+  std::optional<foundation::URL> bundleURL_;
+  JsRuntime runtime_;
+  std::vector<std::unique_ptr<ModuleData>> modules_;
+};
+
+}  // namespace host

@@ -1,0 +1,236 @@
+#include "platform/host/js_runtime.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "platform/foundation/run_loop.h"
+#include "platform/host/js_value_conversion.h"
+
+// Exported by JavaScriptCore but missing from its installed headers.
+extern "C" void JSGlobalContextSetUnhandledRejectionCallback(JSGlobalContextRef context, JSObjectRef function,
+                                                             JSValueRef* exception);
+
+namespace host {
+namespace {
+
+JSClassRef nativeFunctionClass() {
+  static JSClassRef functionClass = [] {
+    JSClassDefinition definition = kJSClassDefinitionEmpty;
+    definition.className = "NativeFunction";
+    definition.callAsFunction = [](JSContextRef context, JSObjectRef function, JSObjectRef, size_t count,
+                                   const JSValueRef values[], JSValueRef* exception) -> JSValueRef {
+      auto* native = static_cast<JsRuntime::NativeFunction*>(JSObjectGetPrivate(function));
+      std::vector<JSValueRef> arguments(values, values + count);
+      JSValueRef result = (*native)(context, arguments, exception);
+      return result ? result : JSValueMakeUndefined(context);
+    };
+    definition.finalize = [](JSObjectRef function) {
+      delete static_cast<JsRuntime::NativeFunction*>(JSObjectGetPrivate(function));
+    };
+    return JSClassCreate(&definition);
+  }();
+  return functionClass;
+}
+
+JSValueRef makeTypeError(JSContextRef context, const std::string& message) {
+  JSValueRef text = JSValueMakeString(context, JsString(message).get());
+  JSObjectRef error = JSObjectMakeError(context, 1, &text, nullptr);
+  setProperty(context, error, "name", JSValueMakeString(context, JsString("TypeError").get()));
+  return error;
+}
+
+std::string joinForConsole(JSContextRef context, const std::vector<JSValueRef>& arguments) {
+  std::string line;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    if (i) line += ' ';
+    JSValueRef argument = arguments[i];
+    bool plain = JSValueIsString(context, argument) || !JSValueIsObject(context, argument);
+    if (!plain) {
+      JSObjectRef object = JSValueToObject(context, argument, nullptr);
+      plain = JSObjectIsFunction(context, object) ||
+              JSValueIsInstanceOfConstructor(
+                  context, argument,
+                  JSValueToObject(context, property(context, JSContextGetGlobalObject(context), "Error"), nullptr),
+                  nullptr);
+    }
+    if (plain) {
+      line += toDisplayString(context, argument);
+    } else {
+      JSStringRef json = JSValueCreateJSONString(context, argument, 0, nullptr);
+      line += json ? toUtf8(JsString(json).get()) : toDisplayString(context, argument);
+    }
+  }
+  return line;
+}
+
+}  // namespace
+
+JsRuntime::JsRuntime() : context_(JSGlobalContextCreate(nullptr)) {
+  installConsole();
+  installTimers();
+  installHost();
+}
+
+JsRuntime::~JsRuntime() {
+  for (auto& [name, root] : roots_) JSValueUnprotect(context_, root);
+  for (auto& [id, timer] : timers_) JSValueUnprotect(context_, timer);
+  JSGlobalContextRelease(context_);
+}
+
+JSObjectRef JsRuntime::makeFunction(const std::string& name, NativeFunction function) {
+  JSObjectRef object = JSObjectMake(context_, nativeFunctionClass(), new NativeFunction(std::move(function)));
+  JSObjectSetProperty(context_, object, JsString("name").get(), JSValueMakeString(context_, JsString(name).get()),
+                      kJSPropertyAttributeReadOnly | kJSPropertyAttributeDontEnum, nullptr);
+  return object;
+}
+
+void JsRuntime::installConsole() {
+  JSObjectRef console = JSObjectMake(context_, nullptr, nullptr);
+  setProperty(context_, console, "log",
+              makeFunction("log", [](JSContextRef context, const std::vector<JSValueRef>& arguments, JSValueRef*) {
+                std::string line = joinForConsole(context, arguments) + "\n";
+                std::fwrite(line.data(), 1, line.size(), stdout);
+                std::fflush(stdout);
+                return nullptr;
+              }));
+  setProperty(context_, console, "error",
+              makeFunction("error", [](JSContextRef context, const std::vector<JSValueRef>& arguments, JSValueRef*) {
+                std::fflush(stdout);
+                std::string line = joinForConsole(context, arguments) + "\n";
+                std::fwrite(line.data(), 1, line.size(), stderr);
+                std::fflush(stderr);
+                return nullptr;
+              }));
+  setProperty(context_, JSContextGetGlobalObject(context_), "console", console);
+}
+
+void JsRuntime::installTimers() {
+  JSObjectRef global = JSContextGetGlobalObject(context_);
+  setProperty(
+      context_, global, "setTimeout",
+      makeFunction("setTimeout", [this](JSContextRef context, const std::vector<JSValueRef>& arguments,
+                                        JSValueRef* exception) -> JSValueRef {
+        JSObjectRef callback = arguments.empty() ? nullptr : JSValueToObject(context, arguments[0], nullptr);
+        if (!callback || !JSObjectIsFunction(context, callback)) {
+          *exception = makeTypeError(context, "setTimeout expects a function");
+          return nullptr;
+        }
+        double delay = arguments.size() > 1 ? JSValueToNumber(context, arguments[1], nullptr) : 0;
+        if (!(delay > 0)) delay = 0;
+        JSValueProtect(context, callback);
+        auto id = std::make_shared<foundation::RunLoop::TimerId>(0);
+        *id = foundation::RunLoop::main().addTimer(
+            std::chrono::microseconds(static_cast<long long>(delay * 1000)), [this, id, callback] {
+              timers_.erase(*id);
+              call(callback, {});
+              JSValueUnprotect(context_, callback);
+            });
+        timers_[*id] = callback;
+        return JSValueMakeNumber(context, static_cast<double>(*id));
+      }));
+  setProperty(context_, global, "clearTimeout",
+              makeFunction("clearTimeout", [this](JSContextRef context, const std::vector<JSValueRef>& arguments,
+                                                  JSValueRef*) -> JSValueRef {
+                if (arguments.empty() || !JSValueIsNumber(context, arguments[0])) return nullptr;
+                auto id = static_cast<foundation::RunLoop::TimerId>(JSValueToNumber(context, arguments[0], nullptr));
+                auto it = timers_.find(id);
+                if (it == timers_.end()) return nullptr;
+                foundation::RunLoop::main().cancelTimer(id);
+                JSValueUnprotect(context_, it->second);
+                timers_.erase(it);
+                return nullptr;
+              }));
+}
+
+void JsRuntime::installHost() {
+  host_ = JSObjectMake(context_, nullptr, nullptr);
+  setProperty(context_, host_, "modules", JSObjectMake(context_, nullptr, nullptr));
+  setProperty(context_, host_, "registerRoot",
+              makeFunction("registerRoot", [this](JSContextRef context, const std::vector<JSValueRef>& arguments,
+                                                  JSValueRef* exception) -> JSValueRef {
+                JSObjectRef function =
+                    arguments.size() == 2 ? JSValueToObject(context, arguments[1], nullptr) : nullptr;
+                if (!JSValueIsString(context, arguments.empty() ? nullptr : arguments[0]) || !function ||
+                    !JSObjectIsFunction(context, function)) {
+                  *exception = makeTypeError(context, "Host.registerRoot expects (string, function)");
+                  return nullptr;
+                }
+                std::string name = toDisplayString(context, arguments[0]);
+                JSValueProtect(context, function);
+                if (auto old = roots_.find(name); old != roots_.end()) JSValueUnprotect(context, old->second);
+                roots_[name] = function;
+                return nullptr;
+              }));
+  setProperty(context_, host_, "exit",
+              makeFunction("exit", [](JSContextRef context, const std::vector<JSValueRef>& arguments,
+                                      JSValueRef*) -> JSValueRef {
+                double code = arguments.empty() ? 0 : JSValueToNumber(context, arguments[0], nullptr);
+                std::fflush(stdout);
+                foundation::RunLoop::main().stop(code == code ? static_cast<int>(code) : 1);
+                return nullptr;
+              }));
+  setProperty(context_, JSContextGetGlobalObject(context_), "Host", host_);
+
+  JSObjectRef onUnhandled = makeFunction(
+      "unhandledRejection",
+      [this](JSContextRef, const std::vector<JSValueRef>& arguments, JSValueRef*) -> JSValueRef {
+        reportFatal("Unhandled promise rejection", arguments.size() > 1 ? arguments[1] : nullptr);
+        return nullptr;
+      });
+  JSGlobalContextSetUnhandledRejectionCallback(context_, onUnhandled, nullptr);
+}
+
+void JsRuntime::reportFatal(const std::string& what, JSValueRef error) {
+  std::fflush(stdout);
+  std::string report = what;
+  if (error) {
+    report += ": " + toDisplayString(context_, error);
+    if (JSObjectRef object = JSValueIsObject(context_, error) ? JSValueToObject(context_, error, nullptr) : nullptr) {
+      JSValueRef url = property(context_, object, "sourceURL");
+      JSValueRef line = property(context_, object, "line");
+      JSValueRef column = property(context_, object, "column");
+      if (JSValueIsNumber(context_, line)) {
+        report += "\n  at " + (JSValueIsString(context_, url) ? toDisplayString(context_, url) : "<bundle>") + ":" +
+                  toDisplayString(context_, line) + ":" + toDisplayString(context_, column);
+      }
+      JSValueRef stack = property(context_, object, "stack");
+      if (JSValueIsString(context_, stack)) report += "\n" + toDisplayString(context_, stack);
+    }
+  }
+  std::cerr << report << std::endl;
+  foundation::RunLoop::main().stop(1);
+}
+
+bool JsRuntime::evaluate(const std::string& source, const foundation::URL& sourceURL) {
+  JSValueRef exception = nullptr;
+  JSEvaluateScript(context_, JsString(source).get(), nullptr, JsString(sourceURL.absoluteString()).get(), 1,
+                   &exception);
+  if (exception) {
+    reportFatal("Uncaught error in bundle", exception);
+    return false;
+  }
+  return true;
+}
+
+bool JsRuntime::runApplication(const std::string& name, int rootTag, const Value& initialProps) {
+  auto it = roots_.find(name);
+  if (it == roots_.end()) {
+    std::fflush(stdout);
+    std::cerr << "No root component registered under \"" << name << "\"" << std::endl;
+    foundation::RunLoop::main().stop(1);
+    return false;
+  }
+  JSObjectRef props = JSObjectMake(context_, nullptr, nullptr);
+  setProperty(context_, props, "rootTag", JSValueMakeNumber(context_, rootTag));
+  setProperty(context_, props, "initialProps", toJSValue(context_, initialProps));
+  call(it->second, {props});
+  return true;
+}
+
+void JsRuntime::call(JSObjectRef function, const std::vector<JSValueRef>& arguments) {
+  JSValueRef exception = nullptr;
+  JSObjectCallAsFunction(context_, function, nullptr, arguments.size(), arguments.data(), &exception);
+  if (exception) reportFatal("Uncaught error", exception);
+}
+
+}  // namespace host

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <JavaScriptCore/JavaScript.h>
+
+#include <string>
+#include <string_view>
+
+#include "platform/host/value.h"
+
+namespace host {
+
+// Owns one reference to a JavaScript string.
+class JsString {
+ public:
+  explicit JsString(std::string_view utf8);
+  explicit JsString(JSStringRef adopted) : string_(adopted) {}
+  ~JsString() {
+    if (string_) JSStringRelease(string_);
+  }
+  JsString(const JsString&) = delete;
+  JsString& operator=(const JsString&) = delete;
+  JSStringRef get() const { return string_; }
+
+ private:
+  JSStringRef string_;
+};
+
+// UTF-16 from the engine to UTF-8 (lone surrogates become U+FFFD); zero
+// characters are kept.
+std::string toUtf8(JSStringRef string);
+// `String(value)`, or the empty text when that throws.
+std::string toDisplayString(JSContextRef context, JSValueRef value);
+
+// JavaScript to bridge values: undefined and functions become null; cycles and
+// very deep nesting end as null.
+Value toValue(JSContextRef context, JSValueRef value);
+JSValueRef toJSValue(JSContextRef context, const Value& value);
+
+JSValueRef property(JSContextRef context, JSObjectRef object, const char* name);
+void setProperty(JSContextRef context, JSObjectRef object, const char* name, JSValueRef value);
+
+}  // namespace host

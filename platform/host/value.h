@@ -1,0 +1,11 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace host {
+
+// A value crossing the bridge: null, boolean, number, text, array or object.
+using Value = nlohmann::json;
+using Array = Value::array_t;
+
+}  // namespace host
