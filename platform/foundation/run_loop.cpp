@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace foundation {
 
@@ -89,7 +90,7 @@ int RunLoop::run() {
   auto& s = state();
   std::unique_lock lock(s.mutex);
   for (;;) {
-    if (s.stopStatus) return *s.stopStatus;
+    if (s.stopStatus) return *std::exchange(s.stopStatus, std::nullopt);
     if (!s.mainWork.empty()) {
       auto work = std::move(s.mainWork.front());
       s.mainWork.pop_front();

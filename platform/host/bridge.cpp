@@ -76,13 +76,22 @@ std::string readFile(const std::filesystem::path& path, bool& ok) {
   return text.str();
 }
 
-std::string expectedArguments(const MethodRecord& method) {
-  auto declaration = parseMethodDeclaration(method.declaration);
+// "(enabled: boolean)" from the declaration's names and the record's kinds.
+std::string expectedArguments(const MethodRecord& method, const MethodDeclaration& declaration) {
   std::string text = "(";
   for (size_t i = 0; i < method.argumentKinds.size(); ++i) {
     if (i) text += ", ";
-    if (declaration && i < declaration->arguments.size()) text += declaration->arguments[i].name + ": ";
+    if (i < declaration.arguments.size()) text += declaration.arguments[i].name + ": ";
     text += method.argumentKinds[i];
+  }
+  return text + ")";
+}
+
+std::string givenArguments(const Array& values) {
+  std::string text = "(";
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (i) text += ", ";
+    text += values[i].type_name();
   }
   return text + ")";
 }
@@ -152,7 +161,9 @@ JSValueRef Bridge::callMethod(ModuleData& module, const MethodRecord& method,
     pending->claim();
     auto declaration = parseMethodDeclaration(method.declaration);
     std::string name = module.moduleClass.exportedName() + "." + javaScriptName(method.jsName, declaration->selector);
-    pending->reject(std::nullopt, name + " expects " + expectedArguments(method), std::nullopt);
+    pending->reject(std::nullopt,
+                    name + " expects " + expectedArguments(method, *declaration) + ", got " + givenArguments(values),
+                    std::nullopt);
     return promise;
   }
 

@@ -191,7 +191,8 @@ void JsRuntime::reportFatal(const std::string& what, JSValueRef error) {
       JSValueRef column = property(context_, object, "column");
       if (JSValueIsNumber(context_, line)) {
         report += "\n  at " + (JSValueIsString(context_, url) ? toDisplayString(context_, url) : "<bundle>") + ":" +
-                  toDisplayString(context_, line) + ":" + toDisplayString(context_, column);
+                  toDisplayString(context_, line);
+        if (JSValueIsNumber(context_, column)) report += ":" + toDisplayString(context_, column);
       }
       JSValueRef stack = property(context_, object, "stack");
       if (JSValueIsString(context_, stack)) report += "\n" + toDisplayString(context_, stack);

@@ -5,7 +5,7 @@
 namespace host {
 
 // A value crossing the bridge: null, boolean, number, text, array or object.
-using Value = nlohmann::json;
+using Value = nlohmann::ordered_json;  // objects keep the order of their members
 using Array = Value::array_t;
 
 }  // namespace host

@@ -1,0 +1,137 @@
+#include "platform/host/bridge.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/foundation/run_loop.h"
+#include "platform/foundation/url.h"
+
+namespace host {
+namespace {
+
+// A module whose methods settle in the ways a real module may.
+class ProbeModule : public BridgeModule {
+ public:
+  static std::string moduleName() { return ""; }
+  static bool requiresMainQueueSetup() { return false; }
+
+  std::vector<MethodRecord> methodRecords() const override {
+    return {
+        exportMethod("", "echo:(id)value resolver:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
+                     false, &ProbeModule::echo),
+        exportMethod("", "settleTwice:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject", false,
+                     &ProbeModule::settleTwice),
+        exportMethod("", "failLater:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject", false,
+                     &ProbeModule::failLater),
+        exportMethod("", "forget:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject", false,
+                     &ProbeModule::forget),
+        exportMethod("", "takes:(BOOL)flag text:(NSString *)text list:(NSArray *)list "
+                         "resolver:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
+                     false, &ProbeModule::takes),
+        exportMethod("renamed", "queueName:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
+                     false, &ProbeModule::queueName),
+    };
+  }
+
+  void echo(Value value, PromiseResolveBlock resolve, PromiseRejectBlock) { resolve(value); }
+  void settleTwice(PromiseResolveBlock resolve, PromiseRejectBlock reject) {
+    resolve(true);
+    reject(std::nullopt, std::nullopt, std::nullopt);
+    resolve(false);
+  }
+  void failLater(PromiseResolveBlock, PromiseRejectBlock reject) {
+    std::thread([reject] {
+      reject("E_CODE", "went wrong", foundation::Error{"NEVPNErrorDomain", 5, "refused"});
+    }).detach();
+  }
+  void forget(PromiseResolveBlock, PromiseRejectBlock) {}
+  void takes(bool flag, std::optional<std::string> text, std::optional<Array> list, PromiseResolveBlock resolve,
+             PromiseRejectBlock) {
+    resolve(Value::array({flag, text ? Value(*text) : Value(nullptr), list ? Value(*list) : Value(nullptr)}));
+  }
+  void queueName(PromiseResolveBlock resolve, PromiseRejectBlock) {
+    resolve(foundation::DispatchQueue::current()->label());
+  }
+};
+
+class MainQueueModule : public ProbeModule {
+ public:
+  static bool requiresMainQueueSetup() { return true; }
+};
+
+// Runs `script` against a bridge with the probe module and gives what it printed.
+std::string run(const std::string& script) {
+  Bridge bridge(std::nullopt, {moduleClass<ProbeModule>("ProbeModule")});
+  testing::internal::CaptureStdout();
+  bridge.runtime().evaluate(script, foundation::URL::fileURLWithPath("/test.js"));
+  int status = foundation::RunLoop::main().run();
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, 0) << out;
+  return out;
+}
+
+TEST(Bridge, ValuesRoundTripAndArgumentsAreConvertedByKind) {
+  EXPECT_EQ(run(R"(
+    const P = Host.modules.ProbeModule;
+    (async () => {
+      console.log(JSON.stringify(await P.echo({a: [1, 'two', null, true]})));
+      console.log(JSON.stringify(await P.takes(true, null, ['x', 3])));
+      console.log(JSON.stringify(await P.takes(false, 'caf\u00e9\u0000!', null)));
+    })();
+  )"),
+            "{\"a\":[1,\"two\",null,true]}\n[true,null,[\"x\",3]]\n[false,\"caf\u00e9\\u0000!\",null]\n");
+}
+
+TEST(Bridge, WrongArgumentsRejectNamingTheMethodWithoutCallingIt) {
+  EXPECT_EQ(run(R"(
+    const P = Host.modules.ProbeModule;
+    (async () => {
+      for (const args of [[], [1, null, null], [true, 5, null], [true, null, 'x', 1]]) {
+        try { await P.takes(...args); console.log('resolved'); }
+        catch (e) { console.log(e.code, e.message); }
+      }
+    })();
+  )"),
+            "null ProbeModule.takes expects (flag: boolean, text: string or null, list: array or null), got ()\n"
+            "null ProbeModule.takes expects (flag: boolean, text: string or null, list: array or null), got (number, null, null)\n"
+            "null ProbeModule.takes expects (flag: boolean, text: string or null, list: array or null), got (boolean, number, null)\n"
+            "null ProbeModule.takes expects (flag: boolean, text: string or null, list: array or null), got (boolean, null, string, number)\n");
+}
+
+TEST(Bridge, OnlyTheFirstSettlingCallCountsAndRejectionsCarryTheNativeError) {
+  EXPECT_EQ(run(R"(
+    const P = Host.modules.ProbeModule;
+    (async () => {
+      console.log(await P.settleTwice());
+      try { await P.failLater(); } catch (e) {
+        console.log(e instanceof Error, e.code, e.message, e.userInfo, JSON.stringify(e.nativeError));
+      }
+    })();
+  )"),
+            "true\ntrue E_CODE went wrong null {\"domain\":\"NEVPNErrorDomain\",\"code\":5,\"description\":\"refused\"}\n");
+}
+
+TEST(Bridge, ACallWhoseBlocksAreDroppedDoesNotKeepTheRunAlive) {
+  EXPECT_EQ(run("Host.modules.ProbeModule.forget().then(() => console.log('settled'));"), "");
+}
+
+TEST(Bridge, MethodQueueIsTheMainQueueOwnOrANewSerialOne) {
+  EXPECT_EQ(run("Host.modules.ProbeModule.renamed().then(console.log);"), "com.facebook.react.ProbeModuleQueue\n");
+
+  ProbeModule plain;
+  auto a = methodQueueFor(moduleClass<ProbeModule>("ProbeModule"), plain);
+  auto b = methodQueueFor(moduleClass<ProbeModule>("ProbeModule"), plain);
+  EXPECT_NE(a, b);
+  EXPECT_FALSE(a->isMain());
+  EXPECT_TRUE(methodQueueFor(moduleClass<MainQueueModule>("MainQueueModule"), plain)->isMain());
+
+  struct OwnQueue : ProbeModule {
+    std::shared_ptr<foundation::DispatchQueue> queue = foundation::DispatchQueue::makeSerial("own");
+    std::shared_ptr<foundation::DispatchQueue> methodQueue() const override { return queue; }
+  } own;
+  EXPECT_EQ(methodQueueFor(moduleClass<ProbeModule>("ProbeModule"), own), own.queue);
+}
+
+}  // namespace
+}  // namespace host
