@@ -25,6 +25,20 @@ class VPNManager : public host::BridgeModule {
   void toggleLocalDNS(PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void isLocalDNSEnabled(PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void enableCapture(PromiseResolveBlock resolve, PromiseRejectBlock reject);
+
+  // Rules and deletion of captured pairs; a null argument rejects before the store is opened.
+  void clearDb(PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void deleteHostGroup(std::optional<std::string> host, PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  // `host` holds the user agents whose pairs go.
+  void deleteAppGroup(std::optional<host::Array> host, PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void toggleBlockRequestUrl(std::optional<std::string> url, PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void getBlockedRequestUrls(PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void overrideHttp(std::optional<std::string> method, std::optional<std::string> url,
+                    std::optional<std::string> httpString, std::optional<std::string> type, PromiseResolveBlock resolve,
+                    PromiseRejectBlock reject);
+  void deleteOverride(std::optional<std::string> method, std::optional<std::string> url,
+                      std::optional<std::string> type, PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void getOverrides(PromiseResolveBlock resolve, PromiseRejectBlock reject);
 };
 
 }  // namespace capture

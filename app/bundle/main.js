@@ -17,9 +17,32 @@ async function capture() {
   show('enableCapture', await VPNManager.enableCapture());
 }
 
+async function rules() {
+  const url = 'https://ads.example/banner';
+  show(`toggleBlockRequestUrl ${url}`, await VPNManager.toggleBlockRequestUrl(url));
+  show('getBlockedRequestUrls', await VPNManager.getBlockedRequestUrls());
+  show(`toggleBlockRequestUrl ${url} again`, await VPNManager.toggleBlockRequestUrl(url));
+  show('getBlockedRequestUrls', await VPNManager.getBlockedRequestUrls());
+
+  const api = 'https://api.example/v1/items';
+  show('overrideHttp response', await VPNManager.overrideHttp(
+    'GET', api, 'HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n\r\n[]', 'response'));
+  show('overrideHttp request', await VPNManager.overrideHttp(
+    'POST', api, 'POST /v1/items HTTP/1.1\r\nHost: api.example\r\n\r\n{}', 'request'));
+  show('getOverrides (request, response)', await VPNManager.getOverrides());
+  show('deleteOverride response', await VPNManager.deleteOverride('GET', api, 'response'));
+  show('deleteOverride request', await VPNManager.deleteOverride('POST', api, 'request'));
+  show('getOverrides (request, response)', await VPNManager.getOverrides());
+
+  show('deleteHostGroup api.example', await VPNManager.deleteHostGroup('api.example'));
+  show('deleteAppGroup ["Demo/1.0"]', await VPNManager.deleteAppGroup(['Demo/1.0']));
+  show('clearDb', await VPNManager.clearDb());
+}
+
 const sections = [
   ['Local DNS', localDNS],
   ['Capture', capture],
+  ['Rules', rules],
 ];
 
 Host.registerRoot('Bramblecourt', async ({ rootTag }) => {

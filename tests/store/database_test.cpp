@@ -190,7 +190,7 @@ TEST(OpenDatabase, ALockedFileKeepsItsVersionSoTheNextOpenMigrates) {
     auto connection = openAsExtension(databaseFile());
     createTenColumnPairsTable(connection.get());
   }
-  ExclusiveLockHolder extension(databaseFile());
+  LockHolder extension(databaseFile(), LockHolder::Kind::exclusive);
   ASSERT_TRUE(extension.holdsLock());
 
   std::string printed = printedBy([] { EXPECT_TRUE(std::holds_alternative<DatabaseConnection>(openDatabase())); });

@@ -8,10 +8,10 @@ namespace test_support {
 namespace {
 
 // Runs in the forked child: only SQLite and plain system calls, then _exit.
-[[noreturn]] void holdLock(const char* file, int readyFd, int releaseFd) {
+[[noreturn]] void holdLock(const char* file, const char* begin, int readyFd, int releaseFd) {
   sqlite3* database = nullptr;
   char ready = sqlite3_open(file, &database) == SQLITE_OK &&
-                       sqlite3_exec(database, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr) == SQLITE_OK
+                       sqlite3_exec(database, begin, nullptr, nullptr, nullptr) == SQLITE_OK
                    ? 1
                    : 0;
   (void)!::write(readyFd, &ready, 1);
@@ -24,7 +24,8 @@ namespace {
 
 }  // namespace
 
-ExclusiveLockHolder::ExclusiveLockHolder(const std::filesystem::path& file) {
+LockHolder::LockHolder(const std::filesystem::path& file, Kind kind) {
+  const char* begin = kind == Kind::reserved ? "BEGIN IMMEDIATE;" : "BEGIN EXCLUSIVE;";
   int ready[2], release[2];
   if (::pipe(ready) != 0) return;
   if (::pipe(release) != 0) {
@@ -34,7 +35,7 @@ ExclusiveLockHolder::ExclusiveLockHolder(const std::filesystem::path& file) {
   child_ = ::fork();
   if (child_ == 0) {
     ::close(ready[0]), ::close(release[1]);
-    holdLock(file.c_str(), ready[1], release[0]);
+    holdLock(file.c_str(), begin, ready[1], release[0]);
   }
   ::close(ready[1]), ::close(release[0]);
   releaseFd_ = release[1];
@@ -43,7 +44,7 @@ ExclusiveLockHolder::ExclusiveLockHolder(const std::filesystem::path& file) {
   ::close(ready[0]);
 }
 
-void ExclusiveLockHolder::release() {
+void LockHolder::release() {
   if (releaseFd_ >= 0) ::close(releaseFd_);
   releaseFd_ = -1;
   if (child_ > 0) ::waitpid(child_, nullptr, 0);
@@ -51,6 +52,6 @@ void ExclusiveLockHolder::release() {
   holding_ = false;
 }
 
-ExclusiveLockHolder::~ExclusiveLockHolder() { release(); }
+LockHolder::~LockHolder() { release(); }
 
 }  // namespace test_support

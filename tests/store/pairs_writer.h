@@ -26,6 +26,13 @@ struct CapturedPair {
   std::string url = "/";
 };
 
+// A pair with these request headers and defaults elsewhere.
+inline CapturedPair pairWithRequestHeaders(std::string requestHeaders) {
+  CapturedPair pair;
+  pair.requestHeaders = std::move(requestHeaders);
+  return pair;
+}
+
 // A JSON object of header names to texts, as the extension records headers.
 std::string headersJson(const std::vector<std::pair<std::string, std::string>>& headers);
 
