@@ -7,10 +7,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <variant>
-
-#include <nlohmann/json.hpp>
 
 #include "bench/bench_support.h"
 #include "capture/vpn_manager.h"
@@ -29,10 +28,11 @@ const std::string deletedHost = "host-3.example";
 bool fillPairs(sqlite3* database) {
   sqlite3_exec(database, "BEGIN", nullptr, nullptr, nullptr);
   sqlite3_stmt* insert = nullptr;
-  sqlite3_prepare_v2(database,
-                     "INSERT INTO HttpPairs (Method, Date, Status, StatusMessage, RequestHeaders, ResponseHeaders, URL) "
-                     "VALUES ('GET', ?1, 200, 'OK', ?2, ?3, ?4)",
-                     -1, &insert, nullptr);
+  sqlite3_prepare_v2(
+      database,
+      "INSERT INTO HttpPairs (Method, Date, Status, StatusMessage, RequestHeaders, ResponseHeaders, URL) "
+      "VALUES ('GET', ?1, 200, 'OK', ?2, ?3, ?4)",
+      -1, &insert, nullptr);
   if (!insert) return false;
   bool ok = true;
   for (int i = 0; i < pairCount && ok; ++i) {
@@ -62,7 +62,8 @@ double timeModule() {
   auto start = std::chrono::steady_clock::now();
   {
     bench::QuietStdout quiet;
-    module.deleteHostGroup(deletedHost, [&](host::Value) { resolved = true; }, [](auto, auto, auto) {});
+    module.deleteHostGroup(
+        deletedHost, [&](host::Value) { resolved = true; }, [](auto, auto, auto) {});
   }
   double seconds = bench::secondsSince(start);
   return resolved ? seconds : -1;

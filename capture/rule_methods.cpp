@@ -90,9 +90,7 @@ void VPNManager::overrideHttp(std::optional<std::string> method, std::optional<s
                               PromiseResolveBlock resolve, PromiseRejectBlock reject) {
   if (!method || !url || !httpString || !type) return rejectPlainly(reject);
   settleOnStore(
-      [&](sqlite3* database) {
-        return nullWhen(store::insertOverride(database, *method, *url, *httpString, *type));
-      },
+      [&](sqlite3* database) { return nullWhen(store::insertOverride(database, *method, *url, *httpString, *type)); },
       resolve, reject);
 }
 
@@ -112,7 +110,8 @@ void VPNManager::getOverrides(PromiseResolveBlock resolve, PromiseRejectBlock re
       [](sqlite3* database) -> std::optional<host::Value> {
         auto listing = store::overrideListing(database);
         if (!listing) return std::nullopt;
-        return host::Value::array({host::Value(std::move(listing->requests)), host::Value(std::move(listing->responses))});
+        return host::Value::array(
+            {host::Value(std::move(listing->requests)), host::Value(std::move(listing->responses))});
       },
       resolve, reject);
 }

@@ -38,10 +38,4 @@ std::string lowercased(std::string_view name) {
   return result;
 }
 
-PreparedStatement prepare(sqlite3* database, const char* sql) {
-  sqlite3_stmt* handle = nullptr;
-  sqlite3_prepare_v2(database, sql, -1, &handle, nullptr);
-  return PreparedStatement(handle);
-}
-
 }  // namespace store::row_mapping

@@ -83,8 +83,6 @@ void setProperty(Row& row, int index, ColumnValue&& value) {
       Row::properties());
 }
 
-PreparedStatement prepare(sqlite3* database, const char* sql);
-
 }  // namespace row_mapping
 
 // Runs a SELECT and makes one `Row` per result row, each property filled from
@@ -93,7 +91,7 @@ PreparedStatement prepare(sqlite3* database, const char* sql);
 template <typename Row>
 QueryResult<Row> queryRows(sqlite3* database, const char* sql) {
   QueryResult<Row> result;
-  PreparedStatement statement = row_mapping::prepare(database, sql);
+  PreparedStatement statement = prepareStatement(database, sql);
   if (!statement) return result;
   const std::vector<int> propertyOfColumn = row_mapping::propertyOfEachColumn<Row>(statement.get());
   int step;

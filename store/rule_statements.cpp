@@ -24,12 +24,6 @@ constexpr OutcomeLines deleteOverrideLines{"\nstatement is not prepared.", "\nde
 constexpr OutcomeLines deleteAppLines{"\nstatement is not prepared.", "\ndeleted app requests",
                                       "\nerror when deleting."};
 
-PreparedStatement prepare(sqlite3* database, const char* sql) {
-  sqlite3_stmt* handle = nullptr;
-  sqlite3_prepare_v2(database, sql, -1, &handle, nullptr);
-  return PreparedStatement(handle);
-}
-
 void bindText(sqlite3_stmt* statement, int position, const std::string& text) {
   sqlite3_bind_text(statement, position, text.c_str(), -1, SQLITE_TRANSIENT);
 }
@@ -51,7 +45,7 @@ bool stepOnce(PreparedStatement statement, const OutcomeLines& lines) {
 std::int32_t overrideTypeCode(const std::string& typeText) { return canonicallyEqual(typeText, "request") ? 0 : 1; }
 
 DropOutcome dropPairsTable(sqlite3* database) {
-  auto statement = prepare(database, "  DROP TABLE HttpPairs;");
+  auto statement = prepareStatement(database, "  DROP TABLE HttpPairs;");
   if (!statement) {
     // Only a missing table is no failure; a lock or a damaged file is.
     const bool missing = sqlite3_errcode(database) == SQLITE_ERROR &&
@@ -65,14 +59,15 @@ DropOutcome dropPairsTable(sqlite3* database) {
 }
 
 bool insertBlockedUrl(sqlite3* database, const std::string& url) {
-  auto statement = prepare(database, "INSERT INTO BlockedUrls (Url)\nVALUES (?1);");
+  auto statement = prepareStatement(database, "INSERT INTO BlockedUrls (Url)\nVALUES (?1);");
   if (statement) bindText(statement.get(), 1, url);
   return stepOnce(std::move(statement), insertLines);
 }
 
 bool insertOverride(sqlite3* database, const std::string& method, const std::string& url, const std::string& rawHttp,
                     const std::string& typeText) {
-  auto statement = prepare(database, "INSERT INTO HttpOverrides (Method, Url, Data, OverrideType)\nVALUES (?1, ?2, ?3, ?4);");
+  auto statement = prepareStatement(
+      database, "INSERT INTO HttpOverrides (Method, Url, Data, OverrideType)\nVALUES (?1, ?2, ?3, ?4);");
   if (statement) {
     bindText(statement.get(), 1, method);
     bindText(statement.get(), 2, url);
@@ -84,19 +79,20 @@ bool insertOverride(sqlite3* database, const std::string& method, const std::str
 }
 
 bool deleteBlockedUrl(sqlite3* database, std::int64_t id) {
-  auto statement = prepare(database, "DELETE FROM BlockedUrls\nWHERE Id = ?1;");
+  auto statement = prepareStatement(database, "DELETE FROM BlockedUrls\nWHERE Id = ?1;");
   if (statement) sqlite3_bind_int64(statement.get(), 1, id);
   return stepOnce(std::move(statement), deleteGroupLines);
 }
 
 bool deletePairsForHost(sqlite3* database, const std::string& host) {
-  auto statement = prepare(database, "DELETE FROM HttpPairs\nWHERE json(RequestHeaders)->>'Host' = ?1;");
+  auto statement = prepareStatement(database, "DELETE FROM HttpPairs\nWHERE json(RequestHeaders)->>'Host' = ?1;");
   if (statement) bindText(statement.get(), 1, host);
   return stepOnce(std::move(statement), deleteGroupLines);
 }
 
 bool deleteOverrideRow(sqlite3* database, const std::string& method, const std::string& url, std::int32_t typeCode) {
-  auto statement = prepare(database, "DELETE FROM HttpOverrides\nWHERE Method = ?1 AND Url = ?2 AND OverrideType = ?3;");
+  auto statement =
+      prepareStatement(database, "DELETE FROM HttpOverrides\nWHERE Method = ?1 AND Url = ?2 AND OverrideType = ?3;");
   if (statement) {
     bindText(statement.get(), 1, method);
     bindText(statement.get(), 2, url);
@@ -106,10 +102,11 @@ bool deleteOverrideRow(sqlite3* database, const std::string& method, const std::
 }
 
 bool deletePairsForUserAgents(sqlite3* database, const std::vector<std::string>& userAgents) {
-  return stepOnce(expandListParams(database,
-                                   "DELETE FROM HttpPairs\nWHERE json(RequestHeaders)->>'User-Agent' in ({{list_params}});",
-                                   userAgents),
-                  deleteAppLines);
+  return stepOnce(
+      expandListParams(database,
+                       "DELETE FROM HttpPairs\nWHERE json(RequestHeaders)->>'User-Agent' in ({{list_params}});",
+                       userAgents),
+      deleteAppLines);
 }
 
 }  // namespace store

@@ -66,8 +66,8 @@ Call toggle(std::optional<std::string> url) {
 Call blockedUrls() {
   return [](VPNManager& m, auto resolve, auto reject) { m.getBlockedRequestUrls(resolve, reject); };
 }
-Call overrideHttp(std::optional<std::string> method, std::optional<std::string> url,
-                  std::optional<std::string> raw, std::optional<std::string> type) {
+Call overrideHttp(std::optional<std::string> method, std::optional<std::string> url, std::optional<std::string> raw,
+                  std::optional<std::string> type) {
   return [=](VPNManager& m, auto resolve, auto reject) { m.overrideHttp(method, url, raw, type, resolve, reject); };
 }
 Call deleteOverride(std::optional<std::string> method, std::optional<std::string> url,
@@ -113,11 +113,13 @@ TEST_F(RuleMethods, TogglingAUrlTwiceBlocksThenUnblocksIt) {
 }
 
 TEST_F(RuleMethods, UrlsDifferingInCaseOrATrailingSlashAreSeparateRules) {
-  for (const char* url : {"https://a.example/x", "https://A.example/x", "https://a.example/x/", "https://a.example:443/x"}) {
+  for (const char* url :
+       {"https://a.example/x", "https://A.example/x", "https://a.example/x/", "https://a.example:443/x"}) {
     expectResolved(settle(toggle(url)), true, inserted);
   }
-  expectResolved(settle(blockedUrls()), Texts{"https://a.example/x", "https://A.example/x", "https://a.example/x/",
-                                               "https://a.example:443/x"}, "");
+  expectResolved(settle(blockedUrls()),
+                 Texts{"https://a.example/x", "https://A.example/x", "https://a.example/x/", "https://a.example:443/x"},
+                 "");
 }
 
 TEST_F(RuleMethods, CanonicallyEquivalentUrlsAreOneRule) {
@@ -147,10 +149,11 @@ TEST_F(RuleMethods, OverridesAreListedAsMethodAndUrlByTypeAndDeletedTogether) {
   expectResolved(settle(overrideHttp("GET", "https://a/", "HTTP/1.1 200 OK\r\n\r\n", "response")), nullptr, inserted);
   expectResolved(settle(overrideHttp("POST", "https://b/", "POST / HTTP/1.1\r\n\r\n", "request")), nullptr, inserted);
   expectResolved(settle(overrideHttp("PUT", "https://c/", "", "Request")), nullptr, inserted);
-  execOrFail(extension().get(), "INSERT INTO HttpOverrides (Method, Url, Data, OverrideType) VALUES ('X', 'y', NULL, 2);");
-  expectResolved(settle(overrides()),
-                 host::Value::array({Texts{"POST https://b/"}, Texts{"GET https://a/", "GET https://a/", "PUT https://c/"}}),
-                 "");
+  execOrFail(extension().get(),
+             "INSERT INTO HttpOverrides (Method, Url, Data, OverrideType) VALUES ('X', 'y', NULL, 2);");
+  expectResolved(
+      settle(overrides()),
+      host::Value::array({Texts{"POST https://b/"}, Texts{"GET https://a/", "GET https://a/", "PUT https://c/"}}), "");
 
   expectResolved(settle(deleteOverride("GET", "https://a/", "response")), nullptr, deletedOverride);
   expectResolved(settle(overrides()), host::Value::array({Texts{"POST https://b/"}, Texts{"PUT https://c/"}}), "");
@@ -293,7 +296,8 @@ TEST_F(RuleMethods, AWriteLockOfAnotherProcessFailsWritesAtOnceAndLosesNoRule) {
 
   expectRejected(settle(toggle("new")), "migration not needed\n\nCould not insert row.\n");
   expectRejected(settle(toggle("kept")), "migration not needed\n" + errorWhenDeleting);
-  expectRejected(settle(overrideHttp("GET", "new", "raw", "request")), "migration not needed\n\nCould not insert row.\n");
+  expectRejected(settle(overrideHttp("GET", "new", "raw", "request")),
+                 "migration not needed\n\nCould not insert row.\n");
   expectRejected(settle(deleteOverride("GET", "kept", "response")), "migration not needed\n" + errorWhenDeleting);
   expectRejected(settle(deleteHost("a")), "migration not needed\n" + errorWhenDeleting);
   expectRejected(settle(deleteAgents(host::Array{"a"})), "migration not needed\n" + errorWhenDeleting);
@@ -320,7 +324,8 @@ TEST_F(RuleMethods, AnExclusiveLockOfAnotherProcessFailsReadsTooAndTheToggleWrit
   expectRejected(settle(overrides()), locked);
   expectRejected(settle(overrideHttp("GET", "u", "r", "request")), locked + "\nINSERT statement is not prepared.\n");
   expectRejected(settle(deleteHost("a")), locked + "\nstatement is not prepared.\n");
-  expectRejected(settle(clearDb()), locked + "\nDROP TABLE statement is not prepared.\ncreating tables failed database is locked\n");
+  expectRejected(settle(clearDb()),
+                 locked + "\nDROP TABLE statement is not prepared.\ncreating tables failed database is locked\n");
 
   tunnel.release();
   expectResolved(settle(blockedUrls()), Texts{"kept"}, "");

@@ -17,9 +17,9 @@ namespace {
 using namespace test_support;
 using Columns = std::vector<std::string>;
 
-const Columns tenColumns = {"Id",     "Method",       "Date",           "Status",          "StatusMessage",
+const Columns tenColumns = {"Id",          "Method",       "Date",           "Status",          "StatusMessage",
                             "RequestBody", "ResponseBody", "RequestHeaders", "ResponseHeaders", "URL"};
-const Columns laterColumns = {"RequestStartTime", "RequestEndTime", "ResponseStartTime", "ResponseEndTime",
+const Columns laterColumns = {"RequestStartTime", "RequestEndTime",  "ResponseStartTime", "ResponseEndTime",
                               "RequestRawHttp",   "ResponseRawHttp", "OverrideType"};
 const Columns allTables = {"BlockedUrls", "HttpOverrides", "HttpPairs"};
 
@@ -52,7 +52,8 @@ void prepareFile(FileState state) {
     testing::internal::CaptureStdout();
     createTables(connection.get());
     testing::internal::GetCapturedStdout();
-    if (state == FileState::currentPairsTableOnly) execOrFail(connection.get(), "DROP TABLE BlockedUrls; DROP TABLE HttpOverrides;");
+    if (state == FileState::currentPairsTableOnly)
+      execOrFail(connection.get(), "DROP TABLE BlockedUrls; DROP TABLE HttpOverrides;");
     return;
   }
   createTenColumnPairsTable(connection.get());
@@ -107,15 +108,16 @@ const std::string threeDuplicateColumnLines =
 INSTANTIATE_TEST_SUITE_P(
     Store, Migration,
     testing::Values(
-        MigrationCase{"FirstRun", FileState::none, Suite::keyMissing, 0, allColumns(), allTables, 4, "tables created\n"},
+        MigrationCase{"FirstRun", FileState::none, Suite::keyMissing, 0, allColumns(), allTables, 4,
+                      "tables created\n"},
         MigrationCase{"FileDeletedWhileTheSuiteHoldsFour", FileState::none, Suite::holds, 4, allColumns(), allTables, 4,
                       "tables created\ntables created from scratch, version 4\n"},
-        MigrationCase{"FileDeletedWhileTheSuiteHoldsFiveLeavesItAlone", FileState::none, Suite::holds, 5,
-                      allColumns(), allTables, 5, "tables created\ntables created from scratch, version 4\n"},
+        MigrationCase{"FileDeletedWhileTheSuiteHoldsFiveLeavesItAlone", FileState::none, Suite::holds, 5, allColumns(),
+                      allTables, 5, "tables created\ntables created from scratch, version 4\n"},
         MigrationCase{"NoFileAndStoredZero", FileState::none, Suite::holds, 0, allColumns(), allTables, 4,
                       "tables created\n"},
-        MigrationCase{"TenColumnsWithoutVersion", FileState::tenColumns, Suite::keyMissing, 0, allColumns(),
-                      allTables, 4, "migration completed, version 4\n"},
+        MigrationCase{"TenColumnsWithoutVersion", FileState::tenColumns, Suite::keyMissing, 0, allColumns(), allTables,
+                      4, "migration completed, version 4\n"},
         MigrationCase{"TenColumnsAtVersionThree", FileState::tenColumns, Suite::holds, 3, allColumns(), allTables, 4,
                       "migration completed, version 4\n"},
         MigrationCase{"AllColumnsWithoutVersionNorRuleTables", FileState::currentPairsTableOnly, Suite::keyMissing, 0,
@@ -125,8 +127,14 @@ INSTANTIATE_TEST_SUITE_P(
                       "migration failed duplicate column name: RequestStartTime\nmigration completed, version 4\n"},
         MigrationCase{"CurrentTablesAtVersionFour", FileState::currentTables, Suite::holds, 4, allColumns(), allTables,
                       4, "migration not needed\n"},
-        MigrationCase{"VersionFiveCountsAsCurrentAndNothingRuns", FileState::tenColumns, Suite::holds, 5, tenColumns,
-                      {"HttpPairs"}, 5, "migration not needed\n"},
+        MigrationCase{"VersionFiveCountsAsCurrentAndNothingRuns",
+                      FileState::tenColumns,
+                      Suite::holds,
+                      5,
+                      tenColumns,
+                      {"HttpPairs"},
+                      5,
+                      "migration not needed\n"},
         MigrationCase{"SuiteUnavailableOnFirstRun", FileState::none, Suite::unavailable, 0, allColumns(), allTables,
                       std::nullopt, "tables created\n"},
         MigrationCase{"SuiteUnavailableWithTenColumns", FileState::tenColumns, Suite::unavailable, 0, allColumns(),

@@ -15,14 +15,15 @@ class ListParams : public testing::Test {
     sqlite3* handle = nullptr;
     ASSERT_EQ(sqlite3_open(":memory:", &handle), SQLITE_OK);
     database_ = DatabaseConnection(handle);
-    test_support::execOrFail(db(), "CREATE TABLE Agents (Name TEXT); "
-                                   "INSERT INTO Agents VALUES ('a'), ('b'), ('c'), ('a\u00e9');");
+    test_support::execOrFail(db(),
+                             "CREATE TABLE Agents (Name TEXT); "
+                             "INSERT INTO Agents VALUES ('a'), ('b'), ('c'), ('a\u00e9');");
   }
   sqlite3* db() const { return database_.get(); }
 
   std::vector<std::string> matching(const std::vector<std::string>& texts) {
-    auto statement = expandListParams(db(), "SELECT Name FROM Agents WHERE Name in ({{list_params}}) ORDER BY Name;",
-                                      texts);
+    auto statement =
+        expandListParams(db(), "SELECT Name FROM Agents WHERE Name in ({{list_params}}) ORDER BY Name;", texts);
     EXPECT_TRUE(statement) << sqlite3_errmsg(db());
     std::vector<std::string> names;
     while (statement && sqlite3_step(statement.get()) == SQLITE_ROW) {
@@ -60,15 +61,13 @@ TEST_F(ListParams, AnEmptyListMatchesNoRow) {
 }
 
 TEST_F(ListParams, ReplacesEveryMarker) {
-  auto statement = expandListParams(db(), "SELECT 1 WHERE 'a' in ({{list_params}}) OR 'b' in ({{list_params}});",
-                                    {"a", "b"});
+  auto statement =
+      expandListParams(db(), "SELECT 1 WHERE 'a' in ({{list_params}}) OR 'b' in ({{list_params}});", {"a", "b"});
   ASSERT_TRUE(statement);
   EXPECT_STREQ(sqlite3_sql(statement.get()), "SELECT 1 WHERE 'a' in (?, ?) OR 'b' in (?, ?);");
 }
 
-TEST_F(ListParams, BindsATextUpToItsFirstZeroByte) {
-  EXPECT_EQ(matching({"b\0tail"s}), std::vector<std::string>{"b"});
-}
+TEST_F(ListParams, BindsATextUpToItsFirstZeroByte) { EXPECT_EQ(matching({"b\0tail"s}), std::vector<std::string>{"b"}); }
 
 TEST_F(ListParams, GivesNoStatementWhenPreparingOrBindingFails) {
   EXPECT_FALSE(expandListParams(db(), "SELECT FROM nowhere {{list_params}}", {"a"}));

@@ -1,6 +1,7 @@
 #include "tests/store/pairs_writer.h"
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 namespace test_support {
@@ -51,9 +52,10 @@ void createTenColumnPairsTable(sqlite3* database) {
 }
 
 void writePairs(sqlite3* database, const std::vector<CapturedPair>& pairs) {
-  auto statement = prepareOrFail(database,
-                                 "INSERT INTO HttpPairs (Method, Date, Status, StatusMessage, RequestBody, "
-                                 "ResponseBody, RequestHeaders, ResponseHeaders, URL) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  auto statement =
+      prepareOrFail(database,
+                    "INSERT INTO HttpPairs (Method, Date, Status, StatusMessage, RequestBody, "
+                    "ResponseBody, RequestHeaders, ResponseHeaders, URL) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
   ASSERT_TRUE(statement);
   sqlite3_stmt* handle = statement.get();
   execOrFail(database, "BEGIN");

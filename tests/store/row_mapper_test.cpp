@@ -49,10 +49,10 @@ TEST_F(RowMapper, FillsOverridesByColumnNameWithoutRegardToCase) {
   EXPECT_EQ(first.Url, "https://a/");
   EXPECT_EQ(first.Data, (Bytes{0x00, 0xFF, 0x41}));
   EXPECT_EQ(first.OverrideType, 1);
-  EXPECT_TRUE(result.rows[1].Data.empty());             // NULL
-  EXPECT_TRUE(result.rows[2].Data.empty());             // a zero-length blob
-  EXPECT_EQ(result.rows[2].OverrideType, 1);            // the low 32 bits
-  EXPECT_TRUE(result.rows[3].Data.empty());             // a text where bytes belong
+  EXPECT_TRUE(result.rows[1].Data.empty());   // NULL
+  EXPECT_TRUE(result.rows[2].Data.empty());   // a zero-length blob
+  EXPECT_EQ(result.rows[2].OverrideType, 1);  // the low 32 bits
+  EXPECT_TRUE(result.rows[3].Data.empty());   // a text where bytes belong
   EXPECT_EQ(result.rows[3].OverrideType, -1);
 }
 
@@ -74,7 +74,8 @@ TEST_F(RowMapper, TheLaterOfTwoColumnsOfOneNameWinsAndOthersAreIgnored) {
 }
 
 TEST_F(RowMapper, TextEndsAtItsFirstZeroByteAndIllFormedBytesBecomeReplacementCharacters) {
-  auto result = queryBlockedUrls(db(), "SELECT CAST(X'61FF62' AS TEXT) AS Url UNION ALL SELECT CAST(X'610062' AS TEXT);");
+  auto result =
+      queryBlockedUrls(db(), "SELECT CAST(X'61FF62' AS TEXT) AS Url UNION ALL SELECT CAST(X'610062' AS TEXT);");
   ASSERT_EQ(result.rows.size(), 2u);
   EXPECT_EQ(result.rows[0].Url, "a\uFFFDb");
   EXPECT_EQ(result.rows[1].Url, "a");

@@ -17,11 +17,11 @@ TEST(TextEquality, CanonicalFormsAreEqualAndNothingElseIs) {
     bool equal;
   };
   const Case cases[] = {
-      {"caf\u00e9", "cafe\u0301", true},       // composed and decomposed
-      {"\u00c5", "\u212b", true},              // Angstrom sign is canonically A with ring
+      {"caf\u00e9", "cafe\u0301", true},         // composed and decomposed
+      {"\u00c5", "\u212b", true},                // Angstrom sign is canonically A with ring
       {"q\u0323\u0307", "q\u0307\u0323", true},  // combining marks of different classes reordered
-      {"Caf\u00e9", "caf\u00e9", false},       // case counts
-      {"\ufb01", "fi", false},                 // a compatibility form only
+      {"Caf\u00e9", "caf\u00e9", false},         // case counts
+      {"\ufb01", "fi", false},                   // a compatibility form only
       {"https://a/", "https://a", false},
       {"", "", true},
   };
