@@ -1,0 +1,70 @@
+#include "tests/store/http_pairs_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace test_support {
+namespace {
+
+void bind(sqlite3_stmt* statement, int position, const SqlValue& value) {
+  struct Binder {
+    sqlite3_stmt* statement;
+    int position;
+    void operator()(Null) const { sqlite3_bind_null(statement, position); }
+    void operator()(std::int64_t v) const { sqlite3_bind_int64(statement, position, v); }
+    void operator()(double v) const { sqlite3_bind_double(statement, position, v); }
+    void operator()(const std::string& v) const {
+      sqlite3_bind_text(statement, position, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    }
+    void operator()(const Blob& v) const {
+      sqlite3_bind_blob(statement, position, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_TRANSIENT);
+    }
+  };
+  std::visit(Binder{statement, position}, value);
+}
+
+}  // namespace
+
+store::DatabaseConnection openPairsDatabase(const std::filesystem::path& file) {
+  sqlite3* handle = nullptr;
+  sqlite3_open(file.c_str(), &handle);
+  store::DatabaseConnection connection(handle);
+  char* error = nullptr;
+  sqlite3_exec(handle,
+               "CREATE TABLE IF NOT EXISTS HttpPairs (Id INTEGER PRIMARY KEY, Method, Date, Status, StatusMessage, "
+               "RequestBody, ResponseBody, RequestHeaders, ResponseHeaders, URL)",
+               nullptr, nullptr, &error);
+  EXPECT_EQ(error, nullptr) << error;
+  sqlite3_free(error);
+  return connection;
+}
+
+void insertPairs(sqlite3* database, const std::vector<PairRow>& rows) {
+  sqlite3_stmt* handle = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(database,
+                               "INSERT INTO HttpPairs (Method, Date, Status, StatusMessage, RequestBody, ResponseBody, "
+                               "RequestHeaders, ResponseHeaders, URL) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                               -1, &handle, nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(database);
+  store::PreparedStatement statement(handle);
+  for (const auto& row : rows) {
+    const SqlValue* values[] = {&row.method,         &row.date,         &row.status,
+                                &row.statusMessage,  &row.requestBody,  &row.responseBody,
+                                &row.requestHeaders, &row.responseHeaders, &row.url};
+    for (int i = 0; i < 9; ++i) bind(handle, i + 1, *values[i]);
+    ASSERT_EQ(sqlite3_step(handle), SQLITE_DONE) << sqlite3_errmsg(database);
+    sqlite3_reset(handle);
+  }
+}
+
+std::string readFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+}  // namespace test_support

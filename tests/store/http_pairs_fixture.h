@@ -1,0 +1,45 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "store/sqlite_handle.h"
+
+namespace test_support {
+
+struct Blob {
+  std::string bytes;
+};
+struct Null {};
+// One stored value, of the storage class the tunnel extension would give it.
+using SqlValue = std::variant<Null, std::int64_t, double, std::string, Blob>;
+
+// A row of HttpPairs as the export queries read it.
+struct PairRow {
+  SqlValue method = std::string("GET");
+  SqlValue date = 0.0;
+  SqlValue status = std::int64_t{200};
+  SqlValue statusMessage = std::string("OK");
+  SqlValue requestBody = Null{};
+  SqlValue responseBody = Null{};
+  SqlValue requestHeaders = std::string("{}");
+  SqlValue responseHeaders = Null{};
+  SqlValue url = std::string("/");
+};
+
+// A database file holding HttpPairs with the read columns and no constraints,
+// so that rows outside the row contract can be stored too.
+store::DatabaseConnection openPairsDatabase(const std::filesystem::path& file);
+
+// Inserts the rows in order; fails the current test on any SQLite error.
+void insertPairs(sqlite3* database, const std::vector<PairRow>& rows);
+
+// The whole file, or the empty text when there is none.
+std::string readFile(const std::filesystem::path& file);
+
+}  // namespace test_support
