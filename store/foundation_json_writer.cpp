@@ -1,5 +1,6 @@
 #include "store/foundation_json_writer.h"
 
+#include <array>
 #include <charconv>
 
 #include "store/utf8_text.h"
@@ -12,7 +13,16 @@ foundation::Error invalidValue(std::string description) {
   return foundation::Error{"NSCocoaErrorDomain", 4866, std::move(description)};
 }
 
-bool needsEscape(char c) { return c == '"' || c == '\\' || c == '/' || static_cast<unsigned char>(c) < 0x20; }
+// The bytes each byte becomes inside a JSON string: 1, or 2 ("\n"), or 6 ("\u001f").
+constexpr auto escapedWidths = [] {
+  std::array<unsigned char, 256> widths{};
+  for (int c = 0; c < 256; ++c) widths[c] = 1;
+  for (int c = 0; c < 0x20; ++c) widths[c] = 6;
+  for (int c : {'"', '\\', '/', '\b', '\f', '\n', '\r', '\t'}) widths[c] = 2;
+  return widths;
+}();
+
+bool needsEscape(char c) { return escapedWidths[static_cast<unsigned char>(c)] != 1; }
 
 void appendEscape(std::string& out, char c) {
   switch (c) {
@@ -105,6 +115,12 @@ JsonWriter::Failure FoundationJsonWriter::integer(std::int64_t value) {
   out_.append(digits, end);
   complete_ = levels_.empty();
   return std::nullopt;
+}
+
+size_t FoundationJsonWriter::encodedSize(std::string_view utf8) {
+  size_t size = 2;
+  for (char c : utf8) size += escapedWidths[static_cast<unsigned char>(c)];
+  return size;
 }
 
 JsonWriter::Failure FoundationJsonWriter::appendString(std::string_view utf8) {

@@ -23,6 +23,9 @@ class FoundationJsonWriter final : public JsonWriter {
   Failure string(std::string_view utf8) override;
   Failure integer(std::int64_t value) override;
 
+  // The bytes `string` writes for `utf8`, quotes included, so that callers can reserve.
+  static size_t encodedSize(std::string_view utf8);
+
  private:
   enum class Container { object, array };
   struct Level {

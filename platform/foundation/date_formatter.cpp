@@ -22,14 +22,20 @@ UDate toICUDate(Date date) {
   return std::fmax(-limit, std::fmin(limit, millis));
 }
 
-std::string format(const std::string& pattern, const icu::Locale& locale, icu::TimeZone* zone, Date date) {
+std::unique_ptr<icu::SimpleDateFormat> makeFormatter(const std::string& pattern, const icu::Locale& locale,
+                                                     icu::TimeZone* zone) {
   std::unique_ptr<icu::TimeZone> owned(zone);
   UErrorCode status = U_ZERO_ERROR;
-  icu::SimpleDateFormat formatter(icu::UnicodeString::fromUTF8(pattern), locale, status);
-  if (U_FAILURE(status)) return {};
-  formatter.adoptTimeZone(owned.release());
+  auto formatter = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString::fromUTF8(pattern), locale, status);
+  if (U_FAILURE(status)) return nullptr;
+  formatter->adoptTimeZone(owned.release());
+  return formatter;
+}
+
+std::string format(const icu::SimpleDateFormat* formatter, Date date) {
+  if (!formatter) return {};
   icu::UnicodeString text;
-  formatter.format(toICUDate(date), text);
+  formatter->format(toICUDate(date), text);
   std::string result;
   return text.toUTF8String(result);
 }
@@ -50,11 +56,12 @@ void DateFormatter::setTimeZoneIdentifier(const std::string& identifier) {
 }
 
 std::string DateFormatter::stringFromDate(Date date) const {
-  return format(pattern_, icu::Locale(locale_.c_str()), timeZone_->clone(), date);
+  return format(makeFormatter(pattern_, icu::Locale(locale_.c_str()), timeZone_->clone()).get(), date);
 }
 
-std::string ISO8601DateFormatter::stringFromDate(Date date) const {
-  return format("yyyy-MM-dd'T'HH:mm:ss'Z'", icu::Locale("en_US_POSIX"), icu::TimeZone::getGMT()->clone(), date);
-}
+ISO8601DateFormatter::ISO8601DateFormatter()
+    : formatter_(makeFormatter("yyyy-MM-dd'T'HH:mm:ss'Z'", icu::Locale("en_US_POSIX"), icu::TimeZone::getGMT()->clone())) {}
+
+std::string ISO8601DateFormatter::stringFromDate(Date date) const { return format(formatter_.get(), date); }
 
 }  // namespace foundation

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
 #include <memory>
@@ -30,9 +31,14 @@ class DateFormatter {
 };
 
 // The internet date-time form in UTC ("2024-03-07T14:05:00Z"), whole seconds.
+// Its ICU formatter is made once, as a formatter is reused across many dates.
 class ISO8601DateFormatter {
  public:
+  ISO8601DateFormatter();
   std::string stringFromDate(Date date) const;
+
+ private:
+  std::unique_ptr<icu::SimpleDateFormat> formatter_;
 };
 
 }  // namespace foundation
