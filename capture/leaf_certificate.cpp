@@ -68,7 +68,11 @@ std::optional<LeafFiles> makeLeafCertificate(const std::string& host,
   if (!leaf) return std::nullopt;
   if (!alternativeNames.empty() && !addSubjectAltNames(alternativeNames, leaf.get())) return std::nullopt;
   auto signingKey = readPrivateKeyPEM(*caKeyPath);
-  if (!signingKey || !X509_sign(leaf.get(), signingKey.get(), EVP_sha256())) return ERR_clear_error(), std::nullopt;
+  if (!signingKey) return std::nullopt;
+  // The same RSA key signs alike through either object; the one that already
+  // signed the request has its precomputation done, which costs a signature's worth.
+  EVP_PKEY* signer = EVP_PKEY_cmp(signingKey.get(), requestKey.get()) == 1 ? requestKey.get() : signingKey.get();
+  if (!X509_sign(leaf.get(), signer, EVP_sha256())) return ERR_clear_error(), std::nullopt;
   if (!writeCertificatePEM(files.leafCertificate, leaf.get())) {
     // A partly written leaf would be served as it is by every later request.
     foundation::FileManager::defaultManager().removeItemAtPath(files.leafCertificate);
