@@ -22,7 +22,9 @@ Run runApp(const std::filesystem::path& root, const std::optional<std::string>& 
   auto bundle = root / "bundle";
   std::filesystem::create_directories(bundle);
   if (script) std::ofstream(bundle / "main.jsbundle") << *script;
-  std::string command = "BRAMBLECOURT_BUNDLE_DIR='" + bundle.string() + "' " BRAMBLECOURT_APP " 2>&1";
+  std::string command = "BRAMBLECOURT_BUNDLE_DIR='" + bundle.string() +
+                        "' LSAN_OPTIONS=suppressions=" BRAMBLECOURT_APP_LSAN_SUPPRESSIONS ":print_suppressions=0 "
+                        BRAMBLECOURT_APP " 2>&1";
   FILE* pipe = ::popen(command.c_str(), "r");
   std::string output;
   std::array<char, 512> chunk;

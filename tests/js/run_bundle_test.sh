@@ -21,6 +21,8 @@ cp -R "$bundle"/. "$work/bundle/"
 cp "$script" "$work/bundle/main.jsbundle"
 [ -n "$device_json" ] && cp "$device_json" "$work/device/device.json"
 
+# See app-lsan.supp: only the app's own VM is excused.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/.." && pwd)/app-lsan.supp:print_suppressions=0"
 BRAMBLECOURT_DEVICE_DIR="$work/device" BRAMBLECOURT_BUNDLE_DIR="$work/bundle" \
   BRAMBLECOURT_UI_LOG="$work/ui.log" BRAMBLECOURT_TEST_WORK="$work" \
   timeout 120 "$app" >"$work/stdout" 2>"$work/stderr"
