@@ -64,10 +64,6 @@ bssl::UniquePtr<X509_STORE> storeOf(const std::vector<SecCertificateRef>& anchor
 
 }  // namespace
 
-SecPolicyRef SecPolicyCreateSSL(bool server, std::optional<std::string> hostname) {
-  return std::make_shared<const Policy>(Policy{server, std::move(hostname)});
-}
-
 Evaluation Trust::evaluate() const {
   Evaluation evaluation{kSecTrustResultOtherError, nlohmann::json::object()};
   if (certificates_.empty() || !policy_) return evaluation;
