@@ -8,6 +8,8 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <tree_sitter/api.h>
 
@@ -102,6 +104,39 @@ std::shared_ptr<const codeeditor::EditorState> javascriptState(const std::string
   return std::make_shared<codeeditor::EditorState>(text, editor::makeLightTheme(14), languages::javascript(), nullptr);
 }
 
+// The HTML parse plus a bare parse of each script and style body in its own
+// language: every layer the state parses, without queries.
+void parseHtmlLayers(const std::string& text) {
+  TSParser* parser = ts_parser_new();
+  ts_parser_set_language(parser, languages::html()->grammar);
+  TSTree* tree = ts_parser_parse_string(parser, nullptr, text.data(), static_cast<uint32_t>(text.size()));
+  std::vector<std::pair<const TSLanguage*, TSRange>> bodies;
+  std::vector<TSNode> stack{ts_tree_root_node(tree)};
+  while (!stack.empty()) {
+    TSNode node = stack.back();
+    stack.pop_back();
+    std::string type = ts_node_type(node);
+    if (type == "script_element" || type == "style_element") {
+      for (uint32_t i = 0; i < ts_node_child_count(node); ++i) {
+        TSNode child = ts_node_child(node, i);
+        if (std::string(ts_node_type(child)) != "raw_text") continue;
+        bodies.push_back({type == "script_element" ? languages::javascript()->grammar : languages::css()->grammar,
+                          {ts_node_start_point(child), ts_node_end_point(child), ts_node_start_byte(child),
+                           ts_node_end_byte(child)}});
+      }
+      continue;
+    }
+    for (uint32_t i = 0; i < ts_node_child_count(node); ++i) stack.push_back(ts_node_child(node, i));
+  }
+  for (const auto& [grammar, range] : bodies) {
+    ts_parser_set_language(parser, grammar);
+    ts_parser_set_included_ranges(parser, &range, 1);
+    ts_tree_delete(ts_parser_parse_string(parser, nullptr, text.data(), static_cast<uint32_t>(text.size())));
+  }
+  ts_tree_delete(tree);
+  ts_parser_delete(parser);
+}
+
 void compare(const char* label, const std::string& text, const TSLanguage* grammar, const MakeState& makeState) {
   constexpr int kRepetitions = 5;
   double bare = secondsOf(
@@ -133,6 +168,11 @@ int main() {
   std::printf("target: ratio <= 2.0x, peak beyond the syntax tree <= 12 B/byte (text copy included)\n");
   compare("json", jsonText(1 << 20), languages::json()->grammar, byTextType("json"));
   compare("javascript", javascriptText(512 << 10), languages::javascript()->grammar, javascriptState);
-  compare("html", htmlText(256 << 10), languages::html()->grammar, byTextType("html"));
+  std::string html = htmlText(256 << 10);
+  compare("html", html, languages::html()->grammar, byTextType("html"));
+  double layers = secondsOf([&] { parseHtmlLayers(html); }, 5);
+  double state = secondsOf([&] { editor::makeEditorState({html, "html", 14}); }, 5);
+  std::printf("html        against bare parses of the HTML and of every script and style body: %7.1f ms, ratio %4.2fx\n",
+              layers * 1e3, state / layers);
   return 0;
 }
