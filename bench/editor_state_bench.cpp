@@ -1,5 +1,5 @@
 // Building an editor state (parse, queries, runs) against a bare parse of the
-// same text. Run by hand: build/bin/editor_state_bench
+// same text. Run by hand: build/bin/bench_editor_state
 #include <atomic>
 #include <chrono>
 #include <cstdio>

@@ -6,10 +6,45 @@ namespace capture {
 std::vector<host::MethodRecord> VPNManager::methodRecords() const {
   using host::exportMethod;
   return {
+      exportMethod("", "createCACertAndKey:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::createCACertAndKey),
+      exportMethod("", "isCertReady:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::isCertReady),
+      exportMethod("", "isCertInstalled:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::isCertInstalled),
+      exportMethod("", "isCertFullyTrusted:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::isCertFullyTrusted),
+      exportMethod("", "clearDb:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject", false,
+                   &VPNManager::clearDb),
       exportMethod("", "toggleLocalDNS:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
                    false, &VPNManager::toggleLocalDNS),
       exportMethod("", "isLocalDNSEnabled:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
                    false, &VPNManager::isLocalDNSEnabled),
+      exportMethod("",
+                   "deleteHostGroup:(NSString *)host resolver:(RCTPromiseResolveBlock)resolve "
+                   "rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::deleteHostGroup),
+      exportMethod("",
+                   "deleteAppGroup:(NSArray *)host resolver:(RCTPromiseResolveBlock)resolve "
+                   "rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::deleteAppGroup),
+      exportMethod("",
+                   "toggleBlockRequestUrl:(NSString *)url resolver:(RCTPromiseResolveBlock)resolve "
+                   "rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::toggleBlockRequestUrl),
+      exportMethod("", "getBlockedRequestUrls:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::getBlockedRequestUrls),
+      exportMethod("",
+                   "overrideHttp:(NSString *)method url:(NSString *)url httpString:(NSString *)httpString "
+                   "type:(NSString *)type resolver:(RCTPromiseResolveBlock)resolve "
+                   "rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::overrideHttp),
+      exportMethod("",
+                   "deleteOverride:(NSString *)method url:(NSString *)url type:(NSString *)type "
+                   "resolver:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::deleteOverride),
+      exportMethod("", "getOverrides:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject", false,
+                   &VPNManager::getOverrides),
       exportMethod("", "enableCapture:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
                    false, &VPNManager::enableCapture),
   };

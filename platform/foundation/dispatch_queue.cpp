@@ -1,5 +1,6 @@
 #include "platform/foundation/dispatch_queue.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/foundation/run_loop.h"
+#include "platform/foundation/spin_wait.h"
 
 namespace foundation {
 namespace {
@@ -53,6 +55,7 @@ class ThreadedQueue final : public DispatchQueue {
     {
       std::lock_guard lock(mutex_);
       pending_.push_back(std::move(work));
+      queued_.fetch_add(1, std::memory_order_release);
     }
     wake_.notify_one();
   }
@@ -62,11 +65,15 @@ class ThreadedQueue final : public DispatchQueue {
     std::unique_lock lock(mutex_);
     while (!stop.stop_requested()) {
       if (pending_.empty()) {
+        lock.unlock();
+        spinBriefly([this] { return queued_.load(std::memory_order_acquire) > 0; });
+        lock.lock();
         wake_.wait(lock, stop, [this] { return !pending_.empty(); });
         continue;
       }
       Work work = std::move(pending_.front());
       pending_.pop_front();
+      queued_.fetch_sub(1, std::memory_order_relaxed);
       lock.unlock();
       perform(this, std::move(work));
       lock.lock();
@@ -76,6 +83,7 @@ class ThreadedQueue final : public DispatchQueue {
   std::mutex mutex_;
   std::condition_variable_any wake_;
   std::deque<Work> pending_;
+  std::atomic<size_t> queued_{0};  // pending_.size(), readable without the lock
   std::vector<std::jthread> threads_;  // last: joined before the list goes
 };
 

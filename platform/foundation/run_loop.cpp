@@ -1,5 +1,8 @@
 #include "platform/foundation/run_loop.h"
 
+#include "platform/foundation/spin_wait.h"
+
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -13,10 +16,13 @@ struct RunLoop::State {
   std::mutex mutex;
   std::condition_variable wake;
   std::deque<std::function<void()>> mainWork;
+  std::atomic<size_t> mainQueued{0};  // mainWork.size(), readable without the lock
   std::multimap<Clock::time_point, TimerId> timersByDeadline;
   std::map<TimerId, std::function<void()>> timers;
   TimerId nextTimer = 1;
-  long outstandingWork = 0;  // queued or scheduled items on any queue, main included
+  // Queued or scheduled items on any queue, main included. Counted without the
+  // lock on every hand-over; the lock is taken only to announce the last one.
+  std::atomic<long> outstandingWork{0};
   long activities = 0;
   std::optional<int> stopStatus;
 };
@@ -32,15 +38,14 @@ RunLoop::State& RunLoop::state() {
   return *s;
 }
 
-void RunLoop::workBegan() {
-  std::lock_guard lock(state().mutex);
-  ++state().outstandingWork;
-}
+void RunLoop::workBegan() { state().outstandingWork.fetch_add(1, std::memory_order_relaxed); }
 
 void RunLoop::workEnded() {
   auto& s = state();
-  std::lock_guard lock(s.mutex);
-  if (--s.outstandingWork == 0) s.wake.notify_all();
+  if (s.outstandingWork.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    std::lock_guard lock(s.mutex);  // orders the wake-up after the loop's last look
+    s.wake.notify_all();
+  }
 }
 
 void RunLoop::retainActivity() {
@@ -58,6 +63,7 @@ void RunLoop::enqueueMain(std::function<void()> work) {
   auto& s = state();
   std::lock_guard lock(s.mutex);
   s.mainWork.push_back(std::move(work));
+  s.mainQueued.fetch_add(1, std::memory_order_release);
   s.wake.notify_all();
 }
 
@@ -89,15 +95,18 @@ void RunLoop::stop(int status) {
 int RunLoop::run() {
   auto& s = state();
   std::unique_lock lock(s.mutex);
+  bool spun = false;
   for (;;) {
     if (s.stopStatus) return *std::exchange(s.stopStatus, std::nullopt);
     if (!s.mainWork.empty()) {
       auto work = std::move(s.mainWork.front());
       s.mainWork.pop_front();
+      s.mainQueued.fetch_sub(1, std::memory_order_relaxed);
       lock.unlock();
       work();
       work = nullptr;  // what it captured may post work of its own
       lock.lock();
+      spun = false;
       continue;
     }
     if (!s.timersByDeadline.empty() && s.timersByDeadline.begin()->first <= Clock::now()) {
@@ -109,9 +118,19 @@ int RunLoop::run() {
       fire();
       fire = nullptr;
       lock.lock();
+      spun = false;
       continue;
     }
     if (s.timers.empty() && s.outstandingWork == 0 && s.activities == 0) return 0;
+    if (s.outstandingWork > 0 && !spun) {
+      // Work elsewhere is likely to post back soon; look again before sleeping.
+      lock.unlock();
+      spinBriefly([&s] { return s.mainQueued.load(std::memory_order_acquire) > 0; });
+      lock.lock();
+      spun = true;
+      continue;
+    }
+    spun = false;
     if (s.timersByDeadline.empty()) {
       s.wake.wait(lock);
     } else {

@@ -23,11 +23,10 @@ class PendingPromise {
     foundation::RunLoop::main().retainActivity();
   }
   ~PendingPromise() {
-    // The blocks may be dropped on any thread; the engine is touched on the main one.
+    if (released_) return;
+    // Dropped unsettled, perhaps on another thread; the engine is touched on the main one.
     foundation::DispatchQueue::main().async([context = context_, resolve = resolve_, reject = reject_] {
-      JSValueUnprotect(context, resolve);
-      JSValueUnprotect(context, reject);
-      foundation::RunLoop::main().releaseActivity();
+      release(context, resolve, reject);
     });
   }
   PendingPromise(const PendingPromise&) = delete;
@@ -58,14 +57,24 @@ class PendingPromise {
   }
 
  private:
+  // On the main thread, once.
   void settle(JSObjectRef function, JSValueRef value) {
     JSObjectCallAsFunction(context_, function, nullptr, 1, &value, nullptr);
+    release(context_, resolve_, reject_);
+    released_ = true;
+  }
+
+  static void release(JSGlobalContextRef context, JSObjectRef resolve, JSObjectRef reject) {
+    JSValueUnprotect(context, resolve);
+    JSValueUnprotect(context, reject);
+    foundation::RunLoop::main().releaseActivity();
   }
 
   JSGlobalContextRef context_;
   JSObjectRef resolve_;
   JSObjectRef reject_;
   std::atomic<bool> settled_{false};
+  bool released_ = false;  // written and read on the main thread only
 };
 
 std::string readFile(const std::filesystem::path& path, bool& ok) {
