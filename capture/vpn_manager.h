@@ -22,23 +22,25 @@ class VPNManager : public host::BridgeModule {
 
   std::vector<host::MethodRecord> methodRecords() const override;
 
+  void createCACertAndKey(PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void isCertReady(PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void isCertInstalled(PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void isCertFullyTrusted(PromiseResolveBlock resolve, PromiseRejectBlock reject);
+
+  void clearDb(PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void toggleLocalDNS(PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void isLocalDNSEnabled(PromiseResolveBlock resolve, PromiseRejectBlock reject);
-  void enableCapture(PromiseResolveBlock resolve, PromiseRejectBlock reject);
-
-  // Rules and deletion of captured pairs; a null argument rejects before the store is opened.
-  void clearDb(PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void deleteHostGroup(std::optional<std::string> host, PromiseResolveBlock resolve, PromiseRejectBlock reject);
-  // `host` holds the user agents whose pairs go.
   void deleteAppGroup(std::optional<host::Array> host, PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void toggleBlockRequestUrl(std::optional<std::string> url, PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void getBlockedRequestUrls(PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void overrideHttp(std::optional<std::string> method, std::optional<std::string> url,
-                    std::optional<std::string> httpString, std::optional<std::string> type, PromiseResolveBlock resolve,
-                    PromiseRejectBlock reject);
+                    std::optional<std::string> httpString, std::optional<std::string> type,
+                    PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void deleteOverride(std::optional<std::string> method, std::optional<std::string> url,
                       std::optional<std::string> type, PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void getOverrides(PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void enableCapture(PromiseResolveBlock resolve, PromiseRejectBlock reject);
 };
 
 }  // namespace capture

@@ -1,35 +1,27 @@
 #pragma once
 
-#include <sqlite3.h>
-
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace store {
 
-// The rule and clearing work of the capture module's calls, each on an open
-// connection. None (or false) tells that a statement or a read did not
-// complete; its line has been printed by then.
+// The rule and deletion work of the capture module's methods. Each opens its
+// own connection and closes it before it returns; none means the call must
+// reject (no store, or a statement that did not complete).
 
-// Replaces HttpPairs by an empty table with the current columns; the rule
-// tables keep their rows. A missing HttpPairs is simply made.
-bool clearCapturedPairs(sqlite3* database);
-
-// Unblocks the URL when a rule holds it (only the first such rule in the order
-// read) or else blocks it; gives whether it is blocked afterwards. The rules
-// are read whole before anything is written.
-std::optional<bool> toggleBlockedUrl(sqlite3* database, const std::string& url);
-
-// The blocked URL texts in the order read.
-std::optional<std::vector<std::string>> blockedUrlTexts(sqlite3* database);
-
-// "Method Url" of every override, request overrides and response overrides
-// apart, each in the order read; rows of another type code are in neither.
-struct OverrideListing {
-  std::vector<std::string> requests;
-  std::vector<std::string> responses;
-};
-std::optional<OverrideListing> overrideListing(sqlite3* database);
+bool clearDb();
+bool deleteHostGroup(const std::string& host);
+// An element that is not a text (none) rejects the whole call; nothing is deleted.
+bool deleteAppGroup(const std::vector<std::optional<std::string>>& userAgents);
+// Whether the URL is blocked afterwards.
+std::optional<bool> toggleBlockRequestUrl(const std::string& url);
+std::optional<std::vector<std::string>> getBlockedRequestUrls();
+bool overrideHttp(const std::string& method, const std::string& url, const std::string& httpString,
+                  const std::string& type);
+bool deleteOverride(const std::string& method, const std::string& url, const std::string& type);
+// Request overrides, then response overrides, as "<method> <url>".
+std::optional<std::array<std::vector<std::string>, 2>> getOverrides();
 
 }  // namespace store

@@ -47,12 +47,4 @@ class PreparedStatement {
   sqlite3_stmt* handle_ = nullptr;
 };
 
-// Prepares the whole of `sql` (length -1); an empty statement when SQLite
-// refuses it, and the connection's error message tells why.
-inline PreparedStatement prepareStatement(sqlite3* database, const char* sql) {
-  sqlite3_stmt* handle = nullptr;
-  sqlite3_prepare_v2(database, sql, -1, &handle, nullptr);
-  return PreparedStatement(handle);
-}
-
 }  // namespace store

@@ -5,7 +5,7 @@
 namespace store {
 
 // Text equality as the platform's strings compare: case-sensitive, with
-// canonically equivalent Unicode forms (composed "é" and "e" + U+0301) equal.
-bool canonicallyEqual(std::string_view left, std::string_view right);
+// canonically equivalent Unicode forms counting as equal.
+bool textsAreEqual(std::string_view a, std::string_view b);
 
 }  // namespace store

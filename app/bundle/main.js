@@ -17,32 +17,35 @@ async function capture() {
   show('enableCapture', await VPNManager.enableCapture());
 }
 
+async function certificates() {
+  show('createCACertAndKey', await VPNManager.createCACertAndKey());
+  show('isCertReady', await VPNManager.isCertReady());
+  show('isCertInstalled', await VPNManager.isCertInstalled());
+  show('isCertFullyTrusted', await VPNManager.isCertFullyTrusted());
+}
+
 async function rules() {
-  const url = 'https://ads.example/banner';
-  show(`toggleBlockRequestUrl ${url}`, await VPNManager.toggleBlockRequestUrl(url));
+  const url = 'https://ads.example.com/banner.js';
+  show(`toggleBlockRequestUrl(${url})`, await VPNManager.toggleBlockRequestUrl(url));
   show('getBlockedRequestUrls', await VPNManager.getBlockedRequestUrls());
-  show(`toggleBlockRequestUrl ${url} again`, await VPNManager.toggleBlockRequestUrl(url));
+  show(`toggleBlockRequestUrl(${url}) again`, await VPNManager.toggleBlockRequestUrl(url));
   show('getBlockedRequestUrls', await VPNManager.getBlockedRequestUrls());
-
-  const api = 'https://api.example/v1/items';
-  show('overrideHttp response', await VPNManager.overrideHttp(
-    'GET', api, 'HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n\r\n[]', 'response'));
-  show('overrideHttp request', await VPNManager.overrideHttp(
-    'POST', api, 'POST /v1/items HTTP/1.1\r\nHost: api.example\r\n\r\n{}', 'request'));
+  await VPNManager.overrideHttp('GET', 'https://api.example.com/v1/me', 'GET /v1/me HTTP/1.1\r\nHost: api.example.com\r\n\r\n', 'request');
+  await VPNManager.overrideHttp('GET', 'https://api.example.com/v1/me', 'HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n\r\n{}', 'response');
   show('getOverrides (request, response)', await VPNManager.getOverrides());
-  show('deleteOverride response', await VPNManager.deleteOverride('GET', api, 'response'));
-  show('deleteOverride request', await VPNManager.deleteOverride('POST', api, 'request'));
-  show('getOverrides (request, response)', await VPNManager.getOverrides());
-
-  show('deleteHostGroup api.example', await VPNManager.deleteHostGroup('api.example'));
-  show('deleteAppGroup ["Demo/1.0"]', await VPNManager.deleteAppGroup(['Demo/1.0']));
+  await VPNManager.deleteOverride('GET', 'https://api.example.com/v1/me', 'request');
+  show('after deleteOverride(request), getOverrides', await VPNManager.getOverrides());
+  await VPNManager.deleteOverride('GET', 'https://api.example.com/v1/me', 'response');
+  show('deleteHostGroup(api.example.com)', await VPNManager.deleteHostGroup('api.example.com'));
+  show('deleteAppGroup([curl/8.5.0])', await VPNManager.deleteAppGroup(['curl/8.5.0']));
   show('clearDb', await VPNManager.clearDb());
 }
 
 const sections = [
   ['Local DNS', localDNS],
   ['Capture', capture],
-  ['Rules', rules],
+  ['Certificates', certificates],
+  ['Rules and captured pairs', rules],
 ];
 
 Host.registerRoot('Bramblecourt', async ({ rootTag }) => {

@@ -11,8 +11,9 @@ enum class QualityOfService { userInteractive, userInitiated, standard, utility,
 
 // A queue of work items, shaped like the platform's dispatch queues: the main
 // queue (drained by the main thread's run loop), serial queues with a thread of
-// their own, and global concurrent queues by quality of service.
-class DispatchQueue {
+// their own, and global concurrent queues by quality of service. Serial queues
+// are shared objects; the main and global queues live as long as the process.
+class DispatchQueue : public std::enable_shared_from_this<DispatchQueue> {
  public:
   using Work = std::function<void()>;
   using Clock = std::chrono::steady_clock;

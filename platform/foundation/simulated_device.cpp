@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <mutex>
 
 namespace foundation {
 namespace {
@@ -26,17 +28,21 @@ std::filesystem::path SimulatedDevice::bundleDirectory() {
 }
 
 const nlohmann::json& SimulatedDevice::settings() {
-  static const nlohmann::json loaded = [] {
-    std::ifstream in(deviceDirectory() / "device.json");
-    if (!in) return nlohmann::json::object();
-    auto parsed = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+  // Read once per device directory, so each test's fresh device brings its own settings.
+  static std::mutex mutex;
+  static std::map<std::filesystem::path, nlohmann::json>* loaded = new std::map<std::filesystem::path, nlohmann::json>;
+  auto directory = deviceDirectory();
+  std::lock_guard lock(mutex);
+  if (auto it = loaded->find(directory); it != loaded->end()) return it->second;
+  nlohmann::json parsed = nlohmann::json::object();
+  if (std::ifstream in(directory / "device.json"); in) {
+    parsed = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
     if (!parsed.is_object()) {
       std::cerr << "device.json is malformed; using the default device settings\n";
-      return nlohmann::json::object();
+      parsed = nlohmann::json::object();
     }
-    return parsed;
-  }();
-  return loaded;
+  }
+  return loaded->emplace(directory, std::move(parsed)).first->second;
 }
 
 }  // namespace foundation

@@ -12,8 +12,9 @@ class SimulatedDevice {
   static std::filesystem::path deviceDirectory();
   static std::filesystem::path bundleDirectory();
 
-  // The object in device.json; empty when missing. A malformed file is
-  // reported once on standard error and counts as empty.
+  // The object in device.json of the current device directory, read on first
+  // use; empty when missing. A malformed file is reported once on standard
+  // error and counts as empty.
   static const nlohmann::json& settings();
   // A member of `settings()`, or `fallback` when absent or of another type.
   template <typename T>

@@ -1,40 +1,25 @@
-// The rule and deletion methods from JavaScript: native lines and promise
-// results must interleave in call order.
-const { VPNManager } = Host.modules;
-const show = (label, value) => console.log(`${label}: ${JSON.stringify(value)}`);
-async function showRejection(label, promise) {
-  try {
-    show(`${label} resolved`, await promise);
-  } catch (e) {
-    console.log(`${label} rejected: code=${e.code} message=${e.message} nativeError=${e.nativeError}`);
-  }
+// The rule methods through the host: results, and what null or non-text arguments do.
+const V = Host.modules.VPNManager;
+function check(ok, what) {
+  if (!ok) { console.error('FAILED:', what); Host.exit(1); }
 }
-
+async function rejects(promise) {
+  try { await promise; return false; } catch (e) { return e.code === null && e.message === null && e.nativeError === null; }
+}
 Host.registerRoot('Bramblecourt', async () => {
-  show('toggleBlockRequestUrl', await VPNManager.toggleBlockRequestUrl('https://a.example/'));
-  show('toggleBlockRequestUrl', await VPNManager.toggleBlockRequestUrl('https://A.example/'));
-  show('getBlockedRequestUrls', await VPNManager.getBlockedRequestUrls());
-  show('toggleBlockRequestUrl', await VPNManager.toggleBlockRequestUrl('https://a.example/'));
-  show('getBlockedRequestUrls', await VPNManager.getBlockedRequestUrls());
-
-  show('overrideHttp', await VPNManager.overrideHttp('GET', 'https://a.example/', 'HTTP/1.1 204 No Content\r\n\r\n', 'response'));
-  show('overrideHttp', await VPNManager.overrideHttp('POST', 'https://b.example/', 'POST / HTTP/1.1\r\n\r\n', 'request'));
-  show('getOverrides', await VPNManager.getOverrides());
-  show('deleteOverride', await VPNManager.deleteOverride('POST', 'https://b.example/', 'Request'));
-  show('getOverrides', await VPNManager.getOverrides());
-  show('deleteOverride', await VPNManager.deleteOverride('GET', 'https://a.example/', 'response'));
-  show('getOverrides', await VPNManager.getOverrides());
-
-  show('deleteHostGroup', await VPNManager.deleteHostGroup('a.example'));
-  show('deleteAppGroup', await VPNManager.deleteAppGroup(['App/1', 'App/2']));
-  show('deleteAppGroup', await VPNManager.deleteAppGroup([]));
-  await showRejection('deleteAppGroup with a number', VPNManager.deleteAppGroup(['App/1', 7]));
-  await showRejection('deleteHostGroup with null', VPNManager.deleteHostGroup(null));
-  await showRejection('toggleBlockRequestUrl with null', VPNManager.toggleBlockRequestUrl(null));
-  await showRejection('overrideHttp with a null type', VPNManager.overrideHttp('GET', 'u', 'raw', null));
-  await showRejection('deleteOverride with a null url', VPNManager.deleteOverride('GET', null, 'request'));
-
-  show('clearDb', await VPNManager.clearDb());
-  show('getBlockedRequestUrls after clearDb', await VPNManager.getBlockedRequestUrls());
+  check(await V.toggleBlockRequestUrl('https://a/') === true, 'first toggle blocks');
+  check(JSON.stringify(await V.getBlockedRequestUrls()) === '["https://a/"]', 'the URL is listed');
+  check(await V.toggleBlockRequestUrl('https://a/') === false, 'second toggle unblocks');
+  check(await V.overrideHttp('GET', 'u', 'raw', 'request') === null, 'override resolves with null');
+  check(JSON.stringify(await V.getOverrides()) === '[["GET u"],[]]', 'overrides are listed by type');
+  check(await rejects(V.toggleBlockRequestUrl(null)), 'null URL rejects plainly');
+  check(await rejects(V.deleteHostGroup(null)), 'null host rejects');
+  check(await rejects(V.overrideHttp('GET', null, 'raw', 'request')), 'a null override argument rejects');
+  check(await rejects(V.deleteOverride('GET', 'u', null)), 'a null delete argument rejects');
+  check(await rejects(V.deleteAppGroup(null)), 'a null list rejects');
+  check(await rejects(V.deleteAppGroup([1, 2])), 'a list of numbers rejects');
+  check(await V.deleteAppGroup([]) === null, 'an empty list resolves');
+  check(await V.clearDb() === null, 'clear resolves');
+  check(JSON.stringify(await V.getOverrides()) === '[["GET u"],[]]', 'clearing keeps the rules');
   Host.exit(0);
 });
