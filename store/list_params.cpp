@@ -17,7 +17,11 @@ PreparedStatement expandListParams(sqlite3* database, const std::string& sql, co
   if (sqlite3_prepare_v2(database, expanded.c_str(), -1, &raw, nullptr) != SQLITE_OK) return PreparedStatement();
   PreparedStatement statement(raw);
   for (size_t i = 0; i < texts.size(); ++i) {
-    sqlite3_bind_text(statement.get(), static_cast<int>(i + 1), texts[i].c_str(), -1, SQLITE_TRANSIENT);
+    // A text without its place would leave the statement unfiltered.
+    if (sqlite3_bind_text(statement.get(), static_cast<int>(i + 1), texts[i].c_str(), -1, SQLITE_TRANSIENT) !=
+        SQLITE_OK) {
+      return PreparedStatement();
+    }
   }
   return statement;
 }

@@ -1,5 +1,6 @@
 #include "store/rules.h"
 
+#include <string_view>
 #include <variant>
 
 #include "store/database.h"
@@ -64,8 +65,11 @@ std::optional<bool> toggleBlockRequestUrl(const std::string& url) {
   if (!connection) return std::nullopt;
   auto rules = queryBlockedUrls(connection->get(), blockedUrlsQuery);
   if (!rules.complete) return std::nullopt;  // an unread rule must not be inserted twice
+  // The URL is bound, and so stored, up to its first zero byte: compare that,
+  // or a URL holding one would be inserted again at every toggle.
+  const std::string_view stored(url.c_str());
   for (const auto& rule : rules.rows) {
-    if (textsAreEqual(rule.Url, url)) {
+    if (textsAreEqual(rule.Url, stored)) {
       if (!deleteBlockedUrl(connection->get(), rule.Id)) return std::nullopt;
       return false;
     }

@@ -90,9 +90,13 @@ TEST(OpenDatabase, DecisionTableOverFileAndStoredVersion) {
       {"first run", FileState::none, std::nullopt, "tables created\n", currentSchema, 4},
       {"file deleted, version kept", FileState::none, 4,
        "tables created\ntables created from scratch, version 4\n", currentSchema, 4},
+      {"file deleted, a newer version left as it is", FileState::none, 5,
+       "tables created\ntables created from scratch, version 4\n", currentSchema, 5},
       {"current", FileState::current, 4, "migration not needed\n", currentSchema, 4},
       {"newer version", FileState::current, 5, "migration not needed\n", currentSchema, 5},
       {"first ten columns", FileState::firstTenColumns, std::nullopt, "migration completed, version 4\n",
+       currentSchema, 4},
+      {"first ten columns at version 3", FileState::firstTenColumns, 3, "migration completed, version 4\n",
        currentSchema, 4},
       {"all columns, no version", FileState::allSeventeenColumnsNoRules, 0,
        "migration failed duplicate column name: RequestStartTime\n"
@@ -149,6 +153,30 @@ TEST(OpenDatabase, WorksWithoutTheSuiteAndInAContainerPathWithASpace) {
   EXPECT_TRUE(std::holds_alternative<DatabaseConnection>(openDatabase()));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "tables created\n");
   EXPECT_TRUE(std::filesystem::exists(*appGroupFilePath("db.sqlite")));
+}
+
+TEST(OpenDatabase, MigratesWithoutTheSuiteAndStoresNothing) {
+  test_support::TemporaryDevice device;
+  auto file = *appGroupFilePath("db.sqlite");
+  prepareFile(FileState::firstTenColumns, file);
+  std::ofstream(device.path() / "Preferences") << "not a directory";
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(std::holds_alternative<DatabaseConnection>(openDatabase()));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "migration completed, version 4\n");
+  EXPECT_EQ(schemaOf(file), currentSchema);
+  EXPECT_TRUE(std::filesystem::is_regular_file(device.path() / "Preferences"));
+}
+
+TEST(OpenDatabase, FailsWithItsErrorWithoutAContainer) {
+  test_support::TemporaryDevice device;
+  std::ofstream(device.path() / "AppGroup") << "a file where the container belongs";
+  testing::internal::CaptureStdout();
+  auto opened = openDatabase();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  ASSERT_TRUE(std::holds_alternative<foundation::Error>(opened));
+  EXPECT_EQ(std::get<foundation::Error>(opened).domain, "Could not open database");
+  EXPECT_EQ(std::get<foundation::Error>(opened).code, 1);
+  EXPECT_FALSE(std::get<foundation::Error>(opened).localizedDescription);
 }
 
 TEST(OpenDatabase, FailsWithItsErrorWhenNothingCanBeOpened) {

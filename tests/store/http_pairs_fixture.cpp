@@ -67,7 +67,8 @@ void insertPairs(sqlite3* database, const std::vector<PairRow>& rows) {
   ASSERT_EQ(sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
 }
 
-LockHeldByAnotherProcess::LockHeldByAnotherProcess(const std::filesystem::path& file) {
+LockHeldByAnotherProcess::LockHeldByAnotherProcess(const std::filesystem::path& file, Kind kind) {
+  const char* begin = kind == Kind::exclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE";
   int locked[2], release[2];
   if (::pipe(locked) != 0 || ::pipe(release) != 0) {
     ADD_FAILURE() << "pipe";
@@ -79,7 +80,7 @@ LockHeldByAnotherProcess::LockHeldByAnotherProcess(const std::filesystem::path& 
     ::close(release[1]);
     sqlite3* handle = nullptr;
     char status = sqlite3_open(file.c_str(), &handle) == SQLITE_OK &&
-                          sqlite3_exec(handle, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK
+                          sqlite3_exec(handle, begin, nullptr, nullptr, nullptr) == SQLITE_OK
                       ? 'y'
                       : 'n';
     (void)!::write(locked[1], &status, 1);

@@ -39,11 +39,15 @@ store::DatabaseConnection openPairsDatabase(const std::filesystem::path& file);
 // Inserts the rows in order; fails the current test on any SQLite error.
 void insertPairs(sqlite3* database, const std::vector<PairRow>& rows);
 
-// An exclusive lock on a database file, held by a child process from
-// construction until destruction, as the tunnel extension may hold one.
+// A lock on a database file, held by a child process from construction until
+// destruction, as the tunnel extension may hold one.
 class LockHeldByAnotherProcess {
  public:
-  explicit LockHeldByAnotherProcess(const std::filesystem::path& file);
+  enum class Kind {
+    exclusive,  // BEGIN EXCLUSIVE: others can neither read nor write
+    write,      // BEGIN IMMEDIATE: others can read but not write
+  };
+  explicit LockHeldByAnotherProcess(const std::filesystem::path& file, Kind kind = Kind::exclusive);
   ~LockHeldByAnotherProcess();
   LockHeldByAnotherProcess(const LockHeldByAnotherProcess&) = delete;
   LockHeldByAnotherProcess& operator=(const LockHeldByAnotherProcess&) = delete;

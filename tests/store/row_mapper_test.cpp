@@ -48,6 +48,15 @@ TEST(RowMapper, ValuesOfAnotherClassKeepDefaultsAndTheLaterColumnWins) {
   EXPECT_EQ(exists.rows[0].Exists, 1);
 }
 
+TEST(RowMapper, TextEndsAtItsFirstZeroByteAndIllFormedBytesAreReplaced) {
+  MemoryDatabase db;
+  auto result = queryBlockedUrls(db.connection.get(),
+                                 "SELECT CAST(X'61FF62' AS TEXT) AS Url UNION ALL SELECT CAST(X'610062' AS TEXT);");
+  ASSERT_EQ(result.rows.size(), 2u);
+  EXPECT_EQ(result.rows[0].Url, "a\uFFFDb");
+  EXPECT_EQ(result.rows[1].Url, "a");
+}
+
 TEST(RowMapper, FailuresGiveAnIncompleteResult) {
   MemoryDatabase db;
   auto missing = queryBlockedUrls(db.connection.get(), "SELECT Id, Url FROM BlockedUrls;");
