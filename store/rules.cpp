@@ -21,7 +21,9 @@ std::optional<DatabaseConnection> open() {
   return std::nullopt;
 }
 
-bool tableExists(sqlite3* database, const char* name) {
+// Whether the table is known to be missing: a query that cannot run (a lock,
+// a damaged file) knows nothing, so it does not count as missing.
+bool tableKnownMissing(sqlite3* database, const char* name) {
   sqlite3_stmt* raw = nullptr;
   if (sqlite3_prepare_v2(database, "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1;", -1, &raw,
                          nullptr) != SQLITE_OK) {
@@ -29,7 +31,7 @@ bool tableExists(sqlite3* database, const char* name) {
   }
   PreparedStatement statement(raw);
   sqlite3_bind_text(statement.get(), 1, name, -1, SQLITE_TRANSIENT);
-  return sqlite3_step(statement.get()) == SQLITE_ROW;
+  return sqlite3_step(statement.get()) == SQLITE_DONE;
 }
 
 }  // namespace
@@ -39,7 +41,7 @@ bool clearDb() {
   if (!connection) return false;
   bool dropped = dropPairsTable(connection->get());
   // A table that was not there to drop is no failure once it has been made.
-  bool wasMissing = !dropped && !tableExists(connection->get(), "HttpPairs");
+  bool wasMissing = !dropped && tableKnownMissing(connection->get(), "HttpPairs");
   bool created = createTables(connection->get());
   return created && (dropped || wasMissing);
 }
