@@ -20,7 +20,9 @@ struct RunLoop::State {
   std::multimap<Clock::time_point, TimerId> timersByDeadline;
   std::map<TimerId, std::function<void()>> timers;
   TimerId nextTimer = 1;
-  long outstandingWork = 0;  // queued or scheduled items on any queue, main included
+  // Queued or scheduled items on any queue, main included. Counted without the
+  // lock on every hand-over; the lock is taken only to announce the last one.
+  std::atomic<long> outstandingWork{0};
   long activities = 0;
   std::optional<int> stopStatus;
 };
@@ -36,15 +38,14 @@ RunLoop::State& RunLoop::state() {
   return *s;
 }
 
-void RunLoop::workBegan() {
-  std::lock_guard lock(state().mutex);
-  ++state().outstandingWork;
-}
+void RunLoop::workBegan() { state().outstandingWork.fetch_add(1, std::memory_order_relaxed); }
 
 void RunLoop::workEnded() {
   auto& s = state();
-  std::lock_guard lock(s.mutex);
-  if (--s.outstandingWork == 0) s.wake.notify_all();
+  if (s.outstandingWork.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    std::lock_guard lock(s.mutex);  // orders the wake-up after the loop's last look
+    s.wake.notify_all();
+  }
 }
 
 void RunLoop::retainActivity() {

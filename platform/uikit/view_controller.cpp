@@ -1,5 +1,6 @@
 #include "platform/uikit/view_controller.h"
 
+#include "platform/uikit/device.h"
 #include "platform/uikit/ui_log.h"
 
 namespace uikit {
@@ -13,6 +14,11 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> contr
                  {"animated", animated},
                  {"details", presented_->details()}});
   if (completion) completion();
+}
+
+std::shared_ptr<View> ViewController::view() {
+  if (!view_) view_ = std::make_shared<View>(Screen::mainScreen().bounds());
+  return view_;
 }
 
 }  // namespace uikit

@@ -1,0 +1,51 @@
+#include "editor/editor_state_building.h"
+
+#include "editor/html_language_provider.h"
+#include "editor/lumenkite_light_theme.h"
+#include "platform/languages/language_definitions.h"
+
+namespace editor {
+
+double fontSizeValue(const host::Value& fontSize) { return fontSize.is_number() ? fontSize.get<double>() : 14.0; }
+
+std::shared_ptr<const codeeditor::EditorState> makeEditorState(const EditorStateInputs& inputs) {
+  std::shared_ptr<const codeeditor::Theme> theme = makeLightTheme(inputs.fontSize);
+  const std::string& type = inputs.textType;
+  if (type == "html") {
+    return std::make_shared<codeeditor::EditorState>(inputs.text, theme, languages::html(),
+                                                     std::make_shared<HtmlLanguageProvider>());
+  }
+  if (type == "graphql") return std::make_shared<codeeditor::EditorState>(inputs.text, theme, languages::graphql(), nullptr);
+  if (type == "json") return std::make_shared<codeeditor::EditorState>(inputs.text, theme, languages::json(), nullptr);
+  if (type == "bash") return std::make_shared<codeeditor::EditorState>(inputs.text, theme, languages::bash(), nullptr);
+  return std::make_shared<codeeditor::EditorState>(inputs.text, theme);
+}
+
+void buildEditorState(std::shared_ptr<CodeEditorView> view, const EditorStateInputs& inputs,
+                      std::uint64_t generation) {
+  auto state = makeEditorState(inputs);
+  foundation::DispatchQueue::main().async([view = std::move(view), state = std::move(state), generation]() mutable {
+    view->applyEditorState(std::move(state), generation);
+  });
+}
+
+void CodeEditorView::reloadEditorState() {
+  reloadEditorState(foundation::DispatchQueue::global(foundation::QualityOfService::userInitiated));
+}
+
+void CodeEditorView::reloadEditorState(foundation::DispatchQueue& buildQueue) {
+  std::uint64_t generation = ++stateGeneration;
+  EditorStateInputs inputs{text, textType, fontSizeValue(fontSize)};
+  buildQueue.async([view = shared_from_this(), inputs = std::move(inputs), generation]() mutable {
+    buildEditorState(std::move(view), inputs, generation);
+  });
+}
+
+void CodeEditorView::applyEditorState(std::shared_ptr<const codeeditor::EditorState> state, std::uint64_t generation) {
+  if (generation != stateGeneration) return;  // a newer build is on its way
+  textView.backgroundColor =
+      shouldFillBackground ? makeLightTheme(fontSizeValue(fontSize))->backgroundColor() : uikit::Color::clear();
+  textView.setState(std::move(state));
+}
+
+}  // namespace editor

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace uikit {
+
+enum class UserInterfaceStyle { unspecified, light, dark };
+
+}  // namespace uikit

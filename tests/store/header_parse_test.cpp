@@ -1,0 +1,67 @@
+#include "store/header_parse.h"
+
+#include <gtest/gtest.h>
+
+namespace store {
+namespace {
+
+struct Case {
+  std::string text;
+  HeaderList headers;
+  bool printsParseFailure;
+};
+
+TEST(ParseHeaderDictionary, OnlyAnObjectOfTextsGivesHeadersAndOnlyNonJsonPrints) {
+  const Case cases[] = {
+      {R"({"Host":"a.example","Accept":"*/*"})", {{"Host", "a.example"}, {"Accept", "*/*"}}, false},
+      {R"({"z":"1","a":"2","m":"3"})", {{"z", "1"}, {"a", "2"}, {"m", "3"}}, false},  // stored order kept
+      {R"({"a":"1","b":"2","a":"3"})", {{"a", "3"}, {"b", "2"}}, false},               // one name, last value
+      {R"( {"a":"q\"uote \\ \/ \n é \u00e9"} )", {{"a", "q\"uote \\ / \n \u00e9 \u00e9"}}, false},
+      {std::string(R"({"a":"x\u0000y"})"), {{"a", std::string("x\0y", 3)}}, false},
+      {"{}", {}, false},
+      {"[]", {}, false},
+      {R"(["Host","a"])", {}, false},
+      {R"({"Content-Length":12})", {}, false},
+      {R"({"a":"x","b":null})", {}, false},
+      {R"({"a":"x","b":true})", {}, false},
+      {R"({"a":{"b":"c"}})", {}, false},
+      {R"({"a":["x"]})", {}, false},
+      {"", {}, true},
+      {"not json", {}, true},
+      {R"("Host")", {}, true},  // a bare scalar is not accepted at the top level
+      {"42", {}, true},
+      {"null", {}, true},
+      {R"({"a":"b")", {}, true},
+      {R"({"a":1,)", {}, true},  // the syntax error wins over the number
+      {R"({"a":"b"} trailing)", {}, true},
+      {std::string(200000, '['), {}, true},  // deep nesting neither recurses nor crashes
+  };
+  for (const auto& c : cases) {
+    testing::internal::CaptureStdout();
+    HeaderList headers = parseHeaderDictionary(c.text);
+    std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(headers, c.headers) << c.text.substr(0, 40);
+    if (c.printsParseFailure) {
+      EXPECT_EQ(printed.rfind("Failed to parse headers: ", 0), 0u) << c.text.substr(0, 40);
+      EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    } else {
+      EXPECT_EQ(printed, "") << c.text.substr(0, 40);
+    }
+  }
+}
+
+TEST(ParseHeaderDictionary, ALongObjectKeepsOneEntryPerNameInStoredOrder) {
+  std::string text = "{";
+  HeaderList expected;
+  for (int i = 0; i < 100; ++i) {
+    text += "\"h" + std::to_string(i) + "\":\"v" + std::to_string(i) + "\",";
+    expected.emplace_back("h" + std::to_string(i), "v" + std::to_string(i));
+  }
+  text += R"("h3":"again","h70":"again"})";
+  expected[3].second = "again";
+  expected[70].second = "again";
+  EXPECT_EQ(parseHeaderDictionary(text), expected);
+}
+
+}  // namespace
+}  // namespace store

@@ -1,0 +1,91 @@
+#include "store/foundation_json_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+
+namespace store {
+namespace {
+
+TEST(FoundationJsonWriter, WritesCompactWithEscapedSlashesAndRawUnicode) {
+  std::string out;
+  FoundationJsonWriter writer(out);
+  EXPECT_FALSE(writer.beginObject());
+  EXPECT_FALSE(writer.key("url"));
+  EXPECT_FALSE(writer.string("https://a.example/p?q=1"));
+  EXPECT_FALSE(writer.key("text"));
+  EXPECT_FALSE(writer.string("\"q\" \\ \b\f\n\r\t \x01\x1f\x7f caf\u00e9 \u2028 \U0001F600"));
+  EXPECT_FALSE(writer.key("zero"));
+  EXPECT_FALSE(writer.string(std::string_view("a\0b", 3)));
+  EXPECT_FALSE(writer.key("numbers"));
+  EXPECT_FALSE(writer.beginArray());
+  for (std::int64_t n : {std::int64_t{0}, std::int64_t{-1}, std::numeric_limits<std::int64_t>::max(),
+                         std::numeric_limits<std::int64_t>::min()}) {
+    EXPECT_FALSE(writer.integer(n));
+  }
+  EXPECT_FALSE(writer.endArray());
+  EXPECT_FALSE(writer.key("empty"));
+  EXPECT_FALSE(writer.beginObject());
+  EXPECT_FALSE(writer.endObject());
+  EXPECT_FALSE(writer.key("list"));
+  EXPECT_FALSE(writer.beginArray());
+  EXPECT_FALSE(writer.beginObject());
+  EXPECT_FALSE(writer.endObject());
+  EXPECT_FALSE(writer.beginArray());
+  EXPECT_FALSE(writer.endArray());
+  EXPECT_FALSE(writer.endArray());
+  EXPECT_FALSE(writer.endObject());
+  EXPECT_EQ(out,
+            R"({"url":"https:\/\/a.example\/p?q=1","text":"\"q\" \\ \b\f\n\r\t \u0001\u001f)"
+            "\x7f caf\u00e9 \u2028 \U0001F600\","
+            R"("zero":"a\u0000b","numbers":[0,-1,9223372036854775807,-9223372036854775808],)"
+            R"("empty":{},"list":[{},[]]})");
+}
+
+TEST(FoundationJsonWriter, FailsOnTextThatIsNotUtf8AndOnCallsOutOfPlace) {
+  struct Case {
+    const char* name;
+    std::function<JsonWriter::Failure(JsonWriter&)> calls;
+  };
+  const Case cases[] = {
+      {"ill-formed text", [](JsonWriter& w) { return w.string("\xC3\x28"); }},
+      {"a lone surrogate", [](JsonWriter& w) { return w.string("\xED\xA0\x80"); }},
+      {"ill-formed name",
+       [](JsonWriter& w) {
+         w.beginObject();
+         return w.key("\xFF");
+       }},
+      {"a value without a name",
+       [](JsonWriter& w) {
+         w.beginObject();
+         return w.integer(1);
+       }},
+      {"a name in an array",
+       [](JsonWriter& w) {
+         w.beginArray();
+         return w.key("a");
+       }},
+      {"a close without an open", [](JsonWriter& w) { return w.endObject(); }},
+      {"a mismatched close",
+       [](JsonWriter& w) {
+         w.beginArray();
+         return w.endObject();
+       }},
+      {"a second top-level value",
+       [](JsonWriter& w) {
+         w.integer(1);
+         return w.integer(2);
+       }},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    FoundationJsonWriter writer(out);
+    auto failure = c.calls(writer);
+    ASSERT_TRUE(failure) << c.name;
+    EXPECT_EQ(failure->domain, "NSCocoaErrorDomain") << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace store
