@@ -6,6 +6,14 @@ namespace capture {
 std::vector<host::MethodRecord> VPNManager::methodRecords() const {
   using host::exportMethod;
   return {
+      exportMethod("", "enableVPN:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::enableVPN),
+      exportMethod("", "toggleVPN:(BOOL)enabled resolver:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::toggleVPN),
+      exportMethod("", "isVPNProfileInstalled:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::isVPNProfileInstalled),
+      exportMethod("", "isVPNRunning:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::isVPNRunning),
       exportMethod("", "toggleLocalDNS:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
                    false, &VPNManager::toggleLocalDNS),
       exportMethod("", "isLocalDNSEnabled:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",

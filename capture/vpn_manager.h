@@ -22,6 +22,11 @@ class VPNManager : public host::BridgeModule {
 
   std::vector<host::MethodRecord> methodRecords() const override;
 
+  void enableVPN(PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void toggleVPN(bool enabled, PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void isVPNProfileInstalled(PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void isVPNRunning(PromiseResolveBlock resolve, PromiseRejectBlock reject);
+
   void toggleLocalDNS(PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void isLocalDNSEnabled(PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void enableCapture(PromiseResolveBlock resolve, PromiseRejectBlock reject);

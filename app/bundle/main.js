@@ -5,6 +5,15 @@ function show(label, value) {
   console.log(`${label}: ${value === undefined ? 'undefined' : JSON.stringify(value)}`);
 }
 
+async function tunnel() {
+  show('isVPNProfileInstalled', await VPNManager.isVPNProfileInstalled());
+  show('enableVPN', await VPNManager.enableVPN());
+  show('after enableVPN, isVPNRunning', await VPNManager.isVPNRunning());
+  show('toggleVPN(false)', await VPNManager.toggleVPN(false));
+  show('after toggleVPN(false), isVPNRunning', await VPNManager.isVPNRunning());
+  show('isVPNProfileInstalled', await VPNManager.isVPNProfileInstalled());
+}
+
 async function localDNS() {
   show('isLocalDNSEnabled', await VPNManager.isLocalDNSEnabled());
   await VPNManager.toggleLocalDNS();
@@ -18,6 +27,7 @@ async function capture() {
 }
 
 const sections = [
+  ['Tunnel', tunnel],
   ['Local DNS', localDNS],
   ['Capture', capture],
 ];
