@@ -25,10 +25,26 @@ class VPNManager : public host::BridgeModule {
   void enableVPN(PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void toggleVPN(bool enabled, PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void isVPNProfileInstalled(PromiseResolveBlock resolve, PromiseRejectBlock reject);
+
+  void createCACertAndKey(PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void isCertReady(PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void isCertInstalled(PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void isCertFullyTrusted(PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void isVPNRunning(PromiseResolveBlock resolve, PromiseRejectBlock reject);
 
+  void clearDb(PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void toggleLocalDNS(PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void isLocalDNSEnabled(PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void deleteHostGroup(std::optional<std::string> host, PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void deleteAppGroup(std::optional<host::Array> host, PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void toggleBlockRequestUrl(std::optional<std::string> url, PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void getBlockedRequestUrls(PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void overrideHttp(std::optional<std::string> method, std::optional<std::string> url,
+                    std::optional<std::string> httpString, std::optional<std::string> type,
+                    PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void deleteOverride(std::optional<std::string> method, std::optional<std::string> url,
+                      std::optional<std::string> type, PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void getOverrides(PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void enableCapture(PromiseResolveBlock resolve, PromiseRejectBlock reject);
 };
 
