@@ -6,6 +6,14 @@ namespace capture {
 std::vector<host::MethodRecord> VPNManager::methodRecords() const {
   using host::exportMethod;
   return {
+      exportMethod("", "createCACertAndKey:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::createCACertAndKey),
+      exportMethod("", "isCertReady:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::isCertReady),
+      exportMethod("", "isCertInstalled:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::isCertInstalled),
+      exportMethod("", "isCertFullyTrusted:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::isCertFullyTrusted),
       exportMethod("", "toggleLocalDNS:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
                    false, &VPNManager::toggleLocalDNS),
       exportMethod("", "isLocalDNSEnabled:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",

@@ -22,6 +22,11 @@ class VPNManager : public host::BridgeModule {
 
   std::vector<host::MethodRecord> methodRecords() const override;
 
+  void createCACertAndKey(PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void isCertReady(PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void isCertInstalled(PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void isCertFullyTrusted(PromiseResolveBlock resolve, PromiseRejectBlock reject);
+
   void toggleLocalDNS(PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void isLocalDNSEnabled(PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void enableCapture(PromiseResolveBlock resolve, PromiseRejectBlock reject);

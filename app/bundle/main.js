@@ -17,9 +17,17 @@ async function capture() {
   show('enableCapture', await VPNManager.enableCapture());
 }
 
+async function certificates() {
+  show('createCACertAndKey', await VPNManager.createCACertAndKey());
+  show('isCertReady', await VPNManager.isCertReady());
+  show('isCertInstalled', await VPNManager.isCertInstalled());
+  show('isCertFullyTrusted', await VPNManager.isCertFullyTrusted());
+}
+
 const sections = [
   ['Local DNS', localDNS],
   ['Capture', capture],
+  ['Certificates', certificates],
 ];
 
 Host.registerRoot('Bramblecourt', async ({ rootTag }) => {

@@ -1,24 +1,27 @@
 #include "platform/foundation/operation_queue.h"
 
 namespace foundation {
-namespace {
 
-// Serial queues are shared; the main and global queues are never destroyed,
-// so a handle that does not own them is safe.
-std::shared_ptr<DispatchQueue> sharedHandle(DispatchQueue& queue) {
-  if (auto owned = queue.weak_from_this().lock()) return owned;
-  return std::shared_ptr<DispatchQueue>(&queue, [](DispatchQueue*) {});
+// Holding a serial queue from one of its own operations could make that
+// operation the queue's last owner, and a queue cannot end on its own thread.
+OperationQueue::OperationQueue(DispatchQueue& underlyingQueue) : shared_(underlyingQueue.weak_from_this()) {
+  if (shared_.expired()) lasting_ = &underlyingQueue;
 }
-
-}  // namespace
-
-OperationQueue::OperationQueue(std::shared_ptr<DispatchQueue> underlyingQueue)
-    : underlyingQueue_(std::move(underlyingQueue)) {}
 
 std::shared_ptr<OperationQueue> OperationQueue::current() {
   DispatchQueue* queue = DispatchQueue::current();
   if (!queue) return nullptr;
-  return std::make_shared<OperationQueue>(sharedHandle(*queue));
+  return std::make_shared<OperationQueue>(*queue);
+}
+
+void OperationQueue::addOperation(Operation operation) const {
+  if (lasting_) return lasting_->async(std::move(operation));
+  if (auto queue = shared_.lock()) queue->async(std::move(operation));
+}
+
+const DispatchQueue* OperationQueue::underlyingQueue() const {
+  if (lasting_) return lasting_;
+  return shared_.lock().get();
 }
 
 }  // namespace foundation

@@ -92,7 +92,7 @@ std::string newProfileIdentifier() {
 }  // namespace
 
 std::shared_ptr<TunnelProviderManager> TunnelProviderManager::make() {
-  return std::make_shared<TunnelProviderManager>();
+  return std::make_shared<TunnelProviderManager>(MakeKey());
 }
 
 void TunnelProviderManager::loadAllFromPreferences(LoadCompletion completion) {

@@ -45,6 +45,15 @@ class TunnelProviderManager : public std::enable_shared_from_this<TunnelProvider
   const std::shared_ptr<VPNConnection>& connection() const { return connection_; }
 
  private:
+  // Managers are shared objects: a save holds its manager until it completes.
+  struct MakeKey {
+    explicit MakeKey() = default;
+  };
+
+ public:
+  explicit TunnelProviderManager(MakeKey) {}
+
+ private:
   friend struct SavedProfileForm;  // the saved form of a profile
 
   std::string identifier_;  // empty until first saved

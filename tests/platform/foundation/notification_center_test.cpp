@@ -14,8 +14,8 @@ constexpr const char* changed = "TestDidChange";
 TEST(OperationQueue, CurrentIsTheQueueRunningTheWorkAndNoneElsewhere) {
   EXPECT_EQ(OperationQueue::current(), nullptr);
   auto serial = DispatchQueue::makeSerial("test.current");
-  std::promise<DispatchQueue*> seen;
-  serial->async([&] { seen.set_value(&OperationQueue::current()->underlyingQueue()); });
+  std::promise<const DispatchQueue*> seen;
+  serial->async([&] { seen.set_value(OperationQueue::current()->underlyingQueue()); });
   EXPECT_EQ(seen.get_future().get(), serial.get());
 }
 
@@ -77,7 +77,7 @@ TEST(NotificationCenter, DeliveryQueuedBeforeRemovalDoesNotRun) {
   auto gate = release.get_future().share();
   queue->async([gate] { gate.wait(); });  // holds the queue until the observer is gone
   std::atomic<int> heard = 0;
-  auto token = center.addObserverForName(changed, nullptr, std::make_shared<OperationQueue>(queue),
+  auto token = center.addObserverForName(changed, nullptr, std::make_shared<OperationQueue>(*queue),
                                          [&](const Notification&) { ++heard; });
   center.postNotificationName(changed, nullptr);
   center.removeObserver(token);

@@ -1,0 +1,87 @@
+// Issuing leaves for new hosts (two alternative names each) against two
+// RSA-2048 signatures with the same key (target: at most 1.3 times), and the
+// installed check on an existing leaf against one trust evaluation plus one
+// file read (target: at most 1.5 times), in one run on a fresh device.
+#include <openssl/evp.h>
+#include <openssl/rsa.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "capture/certificate_checks.h"
+#include "capture/certificate_files.h"
+#include "capture/leaf_certificate.h"
+#include "capture/vpn_manager.h"
+#include "store/app_group_container.h"
+
+namespace {
+
+constexpr int leaves = 200;
+constexpr int checks = 200;
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void report(const char* what, double measured, double baseline, double target) {
+  double ratio = measured / baseline;
+  std::printf("%s: %.3f s against %.3f s, %.2fx (target <= %.1fx) %s\n", what, measured, baseline, ratio, target,
+              ratio <= target ? "ok" : "OVER");
+}
+
+}  // namespace
+
+int main() {
+  std::string device = (std::filesystem::temp_directory_path() / "bramblecourt-bench.XXXXXX").string();
+  ::setenv("BRAMBLECOURT_DEVICE_DIR", ::mkdtemp(device.data()), 1);
+  capture::VPNManager module;
+  bool made = false;
+  module.createCACertAndKey([&](host::Value) { made = true; }, [](auto, auto, auto) {});
+  if (!made) return std::puts("could not make the authority"), 1;
+
+  auto key = capture::readPrivateKeyPEM(*store::appGroupFilePath(capture::caKeyFileName));
+  const unsigned char digest[32] = {};
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < leaves * 2; ++i) {
+    bssl::UniquePtr<EVP_PKEY_CTX> context(EVP_PKEY_CTX_new(key.get(), nullptr));
+    unsigned char signature[256];
+    size_t length = sizeof signature;
+    EVP_PKEY_sign_init(context.get());
+    EVP_PKEY_CTX_set_signature_md(context.get(), EVP_sha256());
+    EVP_PKEY_sign(context.get(), signature, &length, digest, sizeof digest);
+  }
+  double signatures = secondsSince(start);
+  start = std::chrono::steady_clock::now();
+  for (int i = 0; i < leaves; ++i) {
+    std::string host = "host" + std::to_string(i) + ".test";
+    if (!capture::makeLeafCertificate(host, {host, "10.0.0." + std::to_string(i % 250)})) return 1;
+  }
+  report("leaf issuing", secondsSince(start), signatures, 1.3);
+
+  // An installed authority, so that evaluation checks a whole chain as on a user's device.
+  auto installed = std::filesystem::path(device) / "Trust" / "installed";
+  std::filesystem::create_directories(installed);
+  std::filesystem::copy_file(*store::appGroupFilePath(capture::caCertificateFileName), installed / "ca.pem");
+  if (!capture::caCertIsInstalled()) return std::puts("the installed authority is not seen"), 1;
+  auto leafPath = capture::makeLeafCertificate("leaf", {})->leafCertificate;
+  start = std::chrono::steady_clock::now();
+  for (int i = 0; i < checks; ++i) {
+    std::ifstream in(leafPath, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto trust = std::get<security::SecTrustRef>(capture::makeSSLTrust(capture::readCertificateFile(leafPath)));
+    security::SecTrustResultType result;
+    security::SecTrustEvaluate(trust, &result);
+  }
+  double evaluations = secondsSince(start);
+  start = std::chrono::steady_clock::now();
+  for (int i = 0; i < checks; ++i) capture::caCertIsInstalled();
+  report("installed check", secondsSince(start), evaluations, 1.5);
+
+  std::filesystem::remove_all(device);
+  return 0;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace capture {
+
+struct LeafFiles {
+  std::filesystem::path leafCertificate;
+  std::filesystem::path childKey;
+};
+
+// The leaf's file name: the host with "*" (and, so that no host can name a
+// path, "/" and NUL) replaced by "_", the decimal string hash of the names
+// joined by ":", and ".pem".
+std::string leafFileName(const std::string& host, const std::vector<std::string>& alternativeNames);
+
+// The leaf for `host` and `alternativeNames` from the stored authority: an
+// existing file is returned as it is, else a new leaf is issued, signed with
+// ca_key.key and written. None when the container, a key, the CA certificate,
+// an object, the signature or the write fails; then no file is written.
+std::optional<LeafFiles> makeLeafCertificate(const std::string& host,
+                                             const std::vector<std::string>& alternativeNames);
+
+// A signed request: subject C = "US", O = CN = host, the public key of `key`.
+bssl::UniquePtr<X509_REQ> makeCertificateRequest(const std::string& host, EVP_PKEY* key);
+
+// An unsigned leaf for `request`, issued by ca_cert.pem's subject, valid for
+// 365 days from now; null when the CA certificate cannot be read.
+bssl::UniquePtr<X509> makeLeafFromRequest(X509_REQ* request);
+
+// Adds one critical subjectAltName: a four-byte iPAddress for each IPv4 text,
+// a dNSName for every other name, in list order. `names` is not empty.
+bool addSubjectAltNames(const std::vector<std::string>& names, X509* certificate);
+
+}  // namespace capture
