@@ -14,6 +14,22 @@ std::vector<host::MethodRecord> VPNManager::methodRecords() const {
                    false, &VPNManager::isCertInstalled),
       exportMethod("", "isCertFullyTrusted:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
                    false, &VPNManager::isCertFullyTrusted),
+      exportMethod("",
+                   "exportCsv:(NSString *)host resolver:(RCTPromiseResolveBlock)resolve "
+                   "rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::exportCsv),
+      exportMethod("",
+                   "exportHar:(NSString *)host resolver:(RCTPromiseResolveBlock)resolve "
+                   "rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::exportHar),
+      exportMethod("",
+                   "exportCsvByAgents:(NSArray *)userAgents resolver:(RCTPromiseResolveBlock)resolve "
+                   "rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::exportCsvByAgents),
+      exportMethod("",
+                   "exportHarByAgents:(NSArray *)userAgents resolver:(RCTPromiseResolveBlock)resolve "
+                   "rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::exportHarByAgents),
       exportMethod("", "toggleLocalDNS:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
                    false, &VPNManager::toggleLocalDNS),
       exportMethod("", "isLocalDNSEnabled:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",

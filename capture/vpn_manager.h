@@ -27,6 +27,12 @@ class VPNManager : public host::BridgeModule {
   void isCertInstalled(PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void isCertFullyTrusted(PromiseResolveBlock resolve, PromiseRejectBlock reject);
 
+  // Exports: a rejection carries nothing; a written file is shared from the main queue.
+  void exportCsv(std::optional<std::string> host, PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void exportHar(std::optional<std::string> host, PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void exportCsvByAgents(std::optional<host::Array> userAgents, PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void exportHarByAgents(std::optional<host::Array> userAgents, PromiseResolveBlock resolve, PromiseRejectBlock reject);
+
   void toggleLocalDNS(PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void isLocalDNSEnabled(PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void enableCapture(PromiseResolveBlock resolve, PromiseRejectBlock reject);
