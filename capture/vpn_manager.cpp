@@ -14,6 +14,8 @@ std::vector<host::MethodRecord> VPNManager::methodRecords() const {
                    false, &VPNManager::isCertInstalled),
       exportMethod("", "isCertFullyTrusted:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
                    false, &VPNManager::isCertFullyTrusted),
+      exportMethod("", "clearDb:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject", false,
+                   &VPNManager::clearDb),
       exportMethod("",
                    "exportCsv:(NSString *)host resolver:(RCTPromiseResolveBlock)resolve "
                    "rejecter:(RCTPromiseRejectBlock)reject",
@@ -34,6 +36,31 @@ std::vector<host::MethodRecord> VPNManager::methodRecords() const {
                    false, &VPNManager::toggleLocalDNS),
       exportMethod("", "isLocalDNSEnabled:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
                    false, &VPNManager::isLocalDNSEnabled),
+      exportMethod("",
+                   "deleteHostGroup:(NSString *)host resolver:(RCTPromiseResolveBlock)resolve "
+                   "rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::deleteHostGroup),
+      exportMethod("",
+                   "deleteAppGroup:(NSArray *)host resolver:(RCTPromiseResolveBlock)resolve "
+                   "rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::deleteAppGroup),
+      exportMethod("",
+                   "toggleBlockRequestUrl:(NSString *)url resolver:(RCTPromiseResolveBlock)resolve "
+                   "rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::toggleBlockRequestUrl),
+      exportMethod("", "getBlockedRequestUrls:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::getBlockedRequestUrls),
+      exportMethod("",
+                   "overrideHttp:(NSString *)method url:(NSString *)url httpString:(NSString *)httpString "
+                   "type:(NSString *)type resolver:(RCTPromiseResolveBlock)resolve "
+                   "rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::overrideHttp),
+      exportMethod("",
+                   "deleteOverride:(NSString *)method url:(NSString *)url type:(NSString *)type "
+                   "resolver:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::deleteOverride),
+      exportMethod("", "getOverrides:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject", false,
+                   &VPNManager::getOverrides),
       exportMethod("", "enableCapture:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
                    false, &VPNManager::enableCapture),
   };

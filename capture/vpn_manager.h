@@ -27,6 +27,8 @@ class VPNManager : public host::BridgeModule {
   void isCertInstalled(PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void isCertFullyTrusted(PromiseResolveBlock resolve, PromiseRejectBlock reject);
 
+  void clearDb(PromiseResolveBlock resolve, PromiseRejectBlock reject);
+
   // Exports: a rejection carries nothing; a written file is shared from the main queue.
   void exportCsv(std::optional<std::string> host, PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void exportHar(std::optional<std::string> host, PromiseResolveBlock resolve, PromiseRejectBlock reject);
@@ -35,6 +37,16 @@ class VPNManager : public host::BridgeModule {
 
   void toggleLocalDNS(PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void isLocalDNSEnabled(PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void deleteHostGroup(std::optional<std::string> host, PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void deleteAppGroup(std::optional<host::Array> host, PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void toggleBlockRequestUrl(std::optional<std::string> url, PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void getBlockedRequestUrls(PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void overrideHttp(std::optional<std::string> method, std::optional<std::string> url,
+                    std::optional<std::string> httpString, std::optional<std::string> type,
+                    PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void deleteOverride(std::optional<std::string> method, std::optional<std::string> url,
+                      std::optional<std::string> type, PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void getOverrides(PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void enableCapture(PromiseResolveBlock resolve, PromiseRejectBlock reject);
 };
 

@@ -8,22 +8,27 @@ namespace editor {
 
 double fontSizeValue(const host::Value& fontSize) { return fontSize.is_number() ? fontSize.get<double>() : 14.0; }
 
-std::shared_ptr<const codeeditor::EditorState> makeEditorState(const EditorStateInputs& inputs) {
+std::shared_ptr<const codeeditor::EditorState> makeEditorState(EditorStateInputs inputs) {
   std::shared_ptr<const codeeditor::Theme> theme = makeLightTheme(inputs.fontSize);
   const std::string& type = inputs.textType;
+  std::shared_ptr<const codeeditor::TreeSitterLanguage> language;
+  std::shared_ptr<const codeeditor::LanguageProvider> provider;
   if (type == "html") {
-    return std::make_shared<codeeditor::EditorState>(inputs.text, theme, languages::html(),
-                                                     std::make_shared<HtmlLanguageProvider>());
+    language = languages::html();
+    provider = std::make_shared<HtmlLanguageProvider>();
+  } else if (type == "graphql") {
+    language = languages::graphql();
+  } else if (type == "json") {
+    language = languages::json();
+  } else if (type == "bash") {
+    language = languages::bash();
   }
-  if (type == "graphql") return std::make_shared<codeeditor::EditorState>(inputs.text, theme, languages::graphql(), nullptr);
-  if (type == "json") return std::make_shared<codeeditor::EditorState>(inputs.text, theme, languages::json(), nullptr);
-  if (type == "bash") return std::make_shared<codeeditor::EditorState>(inputs.text, theme, languages::bash(), nullptr);
-  return std::make_shared<codeeditor::EditorState>(inputs.text, theme);
+  if (!language) return std::make_shared<codeeditor::EditorState>(std::move(inputs.text), theme);
+  return std::make_shared<codeeditor::EditorState>(std::move(inputs.text), theme, language, provider);
 }
 
-void buildEditorState(std::shared_ptr<CodeEditorView> view, const EditorStateInputs& inputs,
-                      std::uint64_t generation) {
-  auto state = makeEditorState(inputs);
+void buildEditorState(std::shared_ptr<CodeEditorView> view, EditorStateInputs inputs, std::uint64_t generation) {
+  auto state = makeEditorState(std::move(inputs));
   foundation::DispatchQueue::main().async([view = std::move(view), state = std::move(state), generation]() mutable {
     view->applyEditorState(std::move(state), generation);
   });
@@ -37,7 +42,7 @@ void CodeEditorView::reloadEditorState(foundation::DispatchQueue& buildQueue) {
   std::uint64_t generation = ++stateGeneration;
   EditorStateInputs inputs{text, textType, fontSizeValue(fontSize)};
   buildQueue.async([view = shared_from_this(), inputs = std::move(inputs), generation]() mutable {
-    buildEditorState(std::move(view), inputs, generation);
+    buildEditorState(std::move(view), std::move(inputs), generation);
   });
 }
 

@@ -19,10 +19,10 @@ struct EditorStateInputs {
 // The state for the inputs: the light theme for the font size and the
 // language that `textType` selects ("html", "graphql", "json", "bash";
 // anything else is plain text). Any thread.
-std::shared_ptr<const codeeditor::EditorState> makeEditorState(const EditorStateInputs& inputs);
+std::shared_ptr<const codeeditor::EditorState> makeEditorState(EditorStateInputs inputs);
 
 // Makes the state, then hands it to the view's applyEditorState on the main queue.
-void buildEditorState(std::shared_ptr<CodeEditorView> view, const EditorStateInputs& inputs,
+void buildEditorState(std::shared_ptr<CodeEditorView> view, EditorStateInputs inputs,
                       std::uint64_t generation);
 
 }  // namespace editor

@@ -2,26 +2,22 @@
 
 namespace store {
 
-PreparedStatement expandListParams(sqlite3* database, std::string_view sql, const std::vector<std::string>& texts) {
+PreparedStatement expandListParams(sqlite3* database, const std::string& sql, const std::vector<std::string>& texts) {
+  static constexpr std::string_view marker = "{{list_params}}";
   std::string placeholders;
-  for (std::size_t i = 0; i < texts.size(); ++i) placeholders += i == 0 ? "?" : ", ?";
+  for (size_t i = 0; i < texts.size(); ++i) placeholders += i ? ", ?" : "?";
 
-  std::string expanded;
-  for (auto marker = sql.find(listParamsMarker); marker != std::string_view::npos; marker = sql.find(listParamsMarker)) {
-    expanded.append(sql.substr(0, marker)).append(placeholders);
-    sql.remove_prefix(marker + listParamsMarker.size());
+  std::string expanded = sql;
+  for (size_t at = expanded.find(marker); at != std::string::npos;
+       at = expanded.find(marker, at + placeholders.size())) {
+    expanded.replace(at, marker.size(), placeholders);
   }
-  expanded.append(sql);
 
-  sqlite3_stmt* handle = nullptr;
-  sqlite3_prepare_v2(database, expanded.c_str(), -1, &handle, nullptr);
-  PreparedStatement statement(handle);
-  if (!statement) return statement;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    // A text that does not bind would silently match nothing.
-    if (sqlite3_bind_text(handle, static_cast<int>(i + 1), texts[i].c_str(), -1, SQLITE_TRANSIENT) != SQLITE_OK) {
-      return PreparedStatement();
-    }
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(database, expanded.c_str(), -1, &raw, nullptr) != SQLITE_OK) return PreparedStatement();
+  PreparedStatement statement(raw);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    sqlite3_bind_text(statement.get(), static_cast<int>(i + 1), texts[i].c_str(), -1, SQLITE_TRANSIENT);
   }
   return statement;
 }

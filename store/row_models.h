@@ -1,55 +1,69 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <string>
-#include <tuple>
+#include <variant>
 #include <vector>
 
 namespace store {
 
-using Bytes = std::vector<std::uint8_t>;
+// One column's value by its storage class; none for REAL, NULL, an
+// undeliverable text or a BLOB without data.
+using ColumnValue = std::variant<std::monostate, std::int64_t, std::string, std::vector<std::uint8_t>>;
 
-// A named, writable property of a row model; the name is also the column name.
-template <typename Model, typename Kind>
-struct Property {
+// Sets a field from a value of its kind; a value of another kind leaves the
+// default. Integers narrow to a 32-bit field by their low bits.
+template <auto Field, typename Model>
+void assignColumn(Model& row, const ColumnValue& value) {
+  using Kind = std::remove_reference_t<decltype(row.*Field)>;
+  if constexpr (std::is_integral_v<Kind>) {
+    if (auto* integer = std::get_if<std::int64_t>(&value)) row.*Field = static_cast<Kind>(*integer);
+  } else if (auto* same = std::get_if<Kind>(&value)) {
+    row.*Field = *same;
+  }
+}
+
+// A property of a row model, filled from the column of the same name.
+template <typename Model>
+struct RowProperty {
   const char* name;
-  Kind Model::*member;
+  void (*assign)(Model&, const ColumnValue&);
 };
 
-// The answer of the table-existence query: its "exists" alias fills `Exists`.
 struct TableExistsRow {
   std::int64_t Exists = 0;
 
-  static constexpr auto properties() {
-    return std::tuple{Property<TableExistsRow, std::int64_t>{"Exists", &TableExistsRow::Exists}};
+  static const std::vector<RowProperty<TableExistsRow>>& properties() {
+    static const std::vector<RowProperty<TableExistsRow>> list = {{"Exists", assignColumn<&TableExistsRow::Exists, TableExistsRow>}};
+    return list;
   }
 };
 
-// A row of BlockedUrls.
 struct BlockedUrl {
   std::int64_t Id = 0;
   std::string Url;
 
-  static constexpr auto properties() {
-    return std::tuple{Property<BlockedUrl, std::int64_t>{"Id", &BlockedUrl::Id},
-                      Property<BlockedUrl, std::string>{"Url", &BlockedUrl::Url}};
+  static const std::vector<RowProperty<BlockedUrl>>& properties() {
+    static const std::vector<RowProperty<BlockedUrl>> list = {{"Id", assignColumn<&BlockedUrl::Id, BlockedUrl>}, {"Url", assignColumn<&BlockedUrl::Url, BlockedUrl>}};
+    return list;
   }
 };
 
-// A row of HttpOverrides. `OverrideType` is 0 for a request override, 1 for a response one.
 struct HttpOverride {
   std::int64_t Id = 0;
   std::string Method;
   std::string Url;
-  Bytes Data;
+  std::vector<std::uint8_t> Data;
   std::int32_t OverrideType = 0;
 
-  static constexpr auto properties() {
-    return std::tuple{Property<HttpOverride, std::int64_t>{"Id", &HttpOverride::Id},
-                      Property<HttpOverride, std::string>{"Method", &HttpOverride::Method},
-                      Property<HttpOverride, std::string>{"Url", &HttpOverride::Url},
-                      Property<HttpOverride, Bytes>{"Data", &HttpOverride::Data},
-                      Property<HttpOverride, std::int32_t>{"OverrideType", &HttpOverride::OverrideType}};
+  static const std::vector<RowProperty<HttpOverride>>& properties() {
+    static const std::vector<RowProperty<HttpOverride>> list = {{"Id", assignColumn<&HttpOverride::Id, HttpOverride>},
+                                                                {"Method", assignColumn<&HttpOverride::Method, HttpOverride>},
+                                                                {"Url", assignColumn<&HttpOverride::Url, HttpOverride>},
+                                                                {"Data", assignColumn<&HttpOverride::Data, HttpOverride>},
+                                                                {"OverrideType", assignColumn<&HttpOverride::OverrideType, HttpOverride>}};
+    return list;
   }
 };
 

@@ -1,10 +1,9 @@
 #include "store/schema.h"
 
-#include <memory>
 #include <string>
 #include <string_view>
 
-#include "store/printed_line.h"
+#include "store/diagnostics.h"
 
 namespace store {
 namespace {
@@ -39,27 +38,18 @@ constexpr const char* createTablesSql = R"(
   CREATE TABLE IF NOT EXISTS BlockedUrls (
     Id INTEGER PRIMARY KEY NOT NULL,
     Url TEXT NOT NULL
-  );
-)";
+  );)";
 
-// SQLite's error text, released when it goes.
-using ErrorText = std::unique_ptr<char, decltype(&sqlite3_free)>;
-
-struct ExecOutcome {
-  int code;
-  ErrorText message;
-  std::string_view text() const { return message ? std::string_view(message.get()) : std::string_view(); }
-};
-
-ExecOutcome exec(sqlite3* database, const char* sql) {
-  char* message = nullptr;
-  int code = sqlite3_exec(database, sql, nullptr, nullptr, &message);
-  return {code, ErrorText(message, &sqlite3_free)};
-}
-
-// The one failure that means the script's change is in place already.
-bool isDuplicateColumn(const ExecOutcome& outcome) {
-  return outcome.code == SQLITE_ERROR && outcome.text().starts_with("duplicate column name");
+// Runs `sql`; on failure prints `prefix` and SQLite's error text, which is then released.
+bool execute(sqlite3* database, const char* sql, std::string_view prefix, std::string* failure) {
+  char* error = nullptr;
+  int result = sqlite3_exec(database, sql, nullptr, nullptr, &error);
+  if (result == SQLITE_OK) return true;
+  std::string text = error ? error : sqlite3_errstr(result);
+  sqlite3_free(error);
+  printLine(std::string(prefix) + text);
+  if (failure) *failure = text;
+  return false;
 }
 
 }  // namespace
@@ -69,15 +59,12 @@ const std::array<const char*, 4> schemaMigrations = {
     "ALTER TABLE HttpPairs ADD COLUMN RequestEndTime INTEGER;\n"
     "ALTER TABLE HttpPairs ADD COLUMN ResponseStartTime INTEGER;\n"
     "ALTER TABLE HttpPairs ADD COLUMN ResponseEndTime INTEGER;",
-
     "ALTER TABLE HttpPairs ADD COLUMN RequestRawHttp TEXT;\n"
     "ALTER TABLE HttpPairs ADD COLUMN ResponseRawHttp TEXT;",
-
     "  CREATE TABLE IF NOT EXISTS BlockedUrls (\n"
     "    Id INTEGER PRIMARY KEY NOT NULL,\n"
     "    Url TEXT NOT NULL\n"
     "  );",
-
     "  CREATE TABLE IF NOT EXISTS HttpOverrides (\n"
     "    Id INTEGER PRIMARY KEY NOT NULL,\n"
     "    Method TEXT NOT NULL,\n"
@@ -89,24 +76,21 @@ const std::array<const char*, 4> schemaMigrations = {
 };
 
 bool createTables(sqlite3* database) {
-  auto outcome = exec(database, createTablesSql);
-  if (outcome.code == SQLITE_OK) {
-    printLine("tables created");
-    return true;
-  }
-  printLine("creating tables failed " + std::string(outcome.text()));
-  return false;
+  if (!execute(database, createTablesSql, "creating tables failed ", nullptr)) return false;
+  printLine("tables created");
+  return true;
 }
 
 bool runMigrations(sqlite3* database) {
-  bool allInPlace = true;
+  bool settled = true;
   for (const char* script : schemaMigrations) {
-    auto outcome = exec(database, script);
-    if (outcome.code == SQLITE_OK) continue;
-    printLine("migration failed " + std::string(outcome.text()));
-    allInPlace = allInPlace && isDuplicateColumn(outcome);
+    std::string failure;
+    if (execute(database, script, "migration failed ", &failure)) continue;
+    // A column that is already there means this script's change is in place;
+    // anything else (a lock, I/O) must be retried at the next open.
+    if (failure.rfind("duplicate column name", 0) != 0) settled = false;
   }
-  return allInPlace;
+  return settled;
 }
 
 }  // namespace store

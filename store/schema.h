@@ -6,18 +6,16 @@
 
 namespace store {
 
-// The migration scripts in order; their count is the current schema version.
+// The migration scripts; their number is the current schema version.
 extern const std::array<const char*, 4> schemaMigrations;
-inline constexpr long long currentSchemaVersion = static_cast<long long>(schemaMigrations.size());
+inline constexpr long long currentSchemaVersion = schemaMigrations.size();
 
-// Creates HttpPairs, HttpOverrides and BlockedUrls where they are missing and
-// prints "tables created", or "creating tables failed " and SQLite's error.
+// Creates the three tables where they are missing and prints the outcome.
 // True when every statement ran.
 bool createTables(sqlite3* database);
 
-// Runs every script of `schemaMigrations` in order, each to its first failing
-// statement, printing "migration failed " and SQLite's error for each failure.
-// True when each script ran, or failed only at a column that is already there.
+// Runs every script in order, each to its first failing statement, printing
+// each failure. True when each failure only met a change already in place.
 bool runMigrations(sqlite3* database);
 
 }  // namespace store

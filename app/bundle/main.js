@@ -24,6 +24,23 @@ async function certificates() {
   show('isCertFullyTrusted', await VPNManager.isCertFullyTrusted());
 }
 
+async function rules() {
+  const url = 'https://ads.example.com/banner.js';
+  show(`toggleBlockRequestUrl(${url})`, await VPNManager.toggleBlockRequestUrl(url));
+  show('getBlockedRequestUrls', await VPNManager.getBlockedRequestUrls());
+  show(`toggleBlockRequestUrl(${url}) again`, await VPNManager.toggleBlockRequestUrl(url));
+  show('getBlockedRequestUrls', await VPNManager.getBlockedRequestUrls());
+  await VPNManager.overrideHttp('GET', 'https://api.example.com/v1/me', 'GET /v1/me HTTP/1.1\r\nHost: api.example.com\r\n\r\n', 'request');
+  await VPNManager.overrideHttp('GET', 'https://api.example.com/v1/me', 'HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n\r\n{}', 'response');
+  show('getOverrides (request, response)', await VPNManager.getOverrides());
+  await VPNManager.deleteOverride('GET', 'https://api.example.com/v1/me', 'request');
+  show('after deleteOverride(request), getOverrides', await VPNManager.getOverrides());
+  await VPNManager.deleteOverride('GET', 'https://api.example.com/v1/me', 'response');
+  show('deleteHostGroup(api.example.com)', await VPNManager.deleteHostGroup('api.example.com'));
+  show('deleteAppGroup([curl/8.5.0])', await VPNManager.deleteAppGroup(['curl/8.5.0']));
+  show('clearDb', await VPNManager.clearDb());
+}
+
 // The native side names each file by the capture dates it holds; the CSV goes
 // into the device's Documents directory, the HAR into its temporary directory
 // (the HAR export prints its file URL itself).
@@ -40,6 +57,7 @@ const sections = [
   ['Local DNS', localDNS],
   ['Capture', capture],
   ['Certificates', certificates],
+  ['Rules and captured pairs', rules],
   ['Exports', exports],
 ];
 

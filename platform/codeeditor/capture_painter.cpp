@@ -8,9 +8,6 @@
 namespace codeeditor {
 namespace {
 
-struct ParserDeleter {
-  void operator()(TSParser* parser) const { ts_parser_delete(parser); }
-};
 struct TreeDeleter {
   void operator()(TSTree* tree) const { ts_tree_delete(tree); }
 };
@@ -22,7 +19,7 @@ using CursorOwner = std::unique_ptr<TSQueryCursor, CursorDeleter>;
 struct PaintOp {
   std::uint32_t start;
   std::uint32_t end;
-  std::uint32_t pattern;
+  std::uint16_t pattern;
   std::uint16_t id;
 };
 
@@ -55,8 +52,12 @@ struct Injection {
 
 }  // namespace
 
-CapturePainter::CapturePainter(std::string_view text, DrawsCapture drawsCapture)
-    : text_(text), drawsCapture_(std::move(drawsCapture)), paintByByte_(text.size(), kUnpainted) {}
+CapturePainter::CapturePainter(std::string_view text, DrawsCapture drawsCapture, std::size_t paintBatch)
+    : text_(text),
+      drawsCapture_(std::move(drawsCapture)),
+      paintBatch_(std::max<std::size_t>(paintBatch, 1)),
+      paintByByte_(text.size(), kUnpainted),
+      parser_(ts_parser_new()) {}
 
 void CapturePainter::paint(const TreeSitterLanguage& language, const LanguageProvider* provider) {
   paintLayer(language, provider, {}, 0);
@@ -64,15 +65,15 @@ void CapturePainter::paint(const TreeSitterLanguage& language, const LanguagePro
 
 void CapturePainter::paintLayer(const TreeSitterLanguage& language, const LanguageProvider* provider,
                                 const std::vector<TSRange>& includedRanges, int depth) {
-  std::unique_ptr<TSParser, ParserDeleter> parser(ts_parser_new());
-  if (!language.grammar || !ts_parser_set_language(parser.get(), language.grammar)) return;
-  if (!includedRanges.empty() &&
-      !ts_parser_set_included_ranges(parser.get(), includedRanges.data(),
+  // One parser serves every layer: each parse is over before the next begins.
+  TSParser* parser = parser_.get();
+  if (!parser || !language.grammar || !ts_parser_set_language(parser, language.grammar)) return;
+  if (!ts_parser_set_included_ranges(parser, includedRanges.empty() ? nullptr : includedRanges.data(),
                                      static_cast<std::uint32_t>(includedRanges.size()))) {
     return;
   }
   std::unique_ptr<TSTree, TreeDeleter> tree(
-      ts_parser_parse_string(parser.get(), nullptr, text_.data(), static_cast<std::uint32_t>(text_.size())));
+      ts_parser_parse_string(parser, nullptr, text_.data(), static_cast<std::uint32_t>(text_.size())));
   if (!tree) return;
   TSNode root = ts_tree_root_node(tree.get());
   if (language.highlightsQuery) paintHighlights(*language.highlightsQuery, root);
@@ -82,30 +83,43 @@ void CapturePainter::paintLayer(const TreeSitterLanguage& language, const Langua
 }
 
 void CapturePainter::paintHighlights(const TreeSitterQuery& query, TSNode root) {
-  CursorOwner cursor(ts_query_cursor_new());
-  ts_query_cursor_exec(cursor.get(), query.raw(), root);
   std::vector<std::uint16_t> idByCapture(ts_query_capture_count(query.raw()));
   for (std::uint32_t i = 0; i < idByCapture.size(); ++i) idByCapture[i] = idForCapture(query.captureName(i));
-  std::vector<PaintOp> ops;
-  TSQueryMatch match;
-  while (ts_query_cursor_next_match(cursor.get(), &match)) {
-    if (!matchSatisfiesPredicates(query.predicates(match.pattern_index), match, text_, scratch_)) continue;
-    for (std::uint16_t i = 0; i < match.capture_count; ++i) {
-      std::uint16_t id = idByCapture[match.captures[i].index];
-      if (id == kUnpainted) continue;
-      TSNode node = match.captures[i].node;
-      ops.push_back({ts_node_start_byte(node), ts_node_end_byte(node), match.pattern_index, id});
+  CursorOwner cursor(ts_query_cursor_new());
+  ts_query_cursor_exec(cursor.get(), query.raw(), root);
+
+  // Captures arrive in order of their start, so everything that starts before
+  // the latest one can be painted without waiting for the rest of the text.
+  std::vector<PaintOp> pending;
+  auto paintBefore = [&](std::uint32_t boundary) {
+    auto ready = std::partition(pending.begin(), pending.end(), [&](const PaintOp& op) { return op.start < boundary; });
+    std::sort(pending.begin(), ready, [](const PaintOp& a, const PaintOp& b) {
+      if (a.start != b.start) return a.start < b.start;
+      if (a.end != b.end) return a.end > b.end;
+      return a.pattern < b.pattern;
+    });
+    for (auto op = pending.begin(); op != ready; ++op) {
+      std::uint32_t end = std::min<std::uint32_t>(op->end, paintByByte_.size());
+      if (op->start < end) std::fill(paintByByte_.begin() + op->start, paintByByte_.begin() + end, op->id);
     }
+    pending.erase(pending.begin(), ready);
+  };
+
+  TSQueryMatch match;
+  std::uint32_t captureIndex = 0;
+  while (ts_query_cursor_next_capture(cursor.get(), &match, &captureIndex)) {
+    if (!matchSatisfiesPredicates(query.predicates(match.pattern_index), match, text_, scratch_)) {
+      ts_query_cursor_remove_match(cursor.get(), match.id);
+      continue;
+    }
+    const TSQueryCapture& capture = match.captures[captureIndex];
+    std::uint16_t id = idByCapture[capture.index];
+    if (id == kUnpainted) continue;
+    std::uint32_t start = ts_node_start_byte(capture.node);
+    if (pending.size() >= paintBatch_) paintBefore(start);
+    pending.push_back({start, ts_node_end_byte(capture.node), match.pattern_index, id});
   }
-  std::sort(ops.begin(), ops.end(), [](const PaintOp& a, const PaintOp& b) {
-    if (a.start != b.start) return a.start < b.start;
-    if (a.end != b.end) return a.end > b.end;
-    return a.pattern < b.pattern;
-  });
-  for (const auto& op : ops) {
-    std::uint32_t end = std::min<std::uint32_t>(op.end, paintByByte_.size());
-    if (op.start < end) std::fill(paintByByte_.begin() + op.start, paintByByte_.begin() + end, op.id);
-  }
+  paintBefore(UINT32_MAX);
 }
 
 void CapturePainter::paintInjections(const TreeSitterQuery& query, TSNode root, const LanguageProvider& provider,
@@ -174,23 +188,37 @@ std::uint16_t CapturePainter::idForCapture(std::string_view name) {
   return id;
 }
 
-std::vector<CaptureRun> CapturePainter::runs() const {
-  std::vector<CaptureRun> runs;
+template <typename Visit>
+void CapturePainter::forEachRun(Visit visit) const {
   std::uint32_t utf16 = 0;
+  std::optional<HighlightRun> open;
   for (std::size_t i = 0; i < text_.size(); ++i) {
     auto byte = static_cast<unsigned char>(text_[i]);
     if ((byte & 0xC0) == 0x80) continue;  // a continuation byte belongs to its lead's character
     std::uint32_t units = byte >= 0xF0 ? 2 : 1;
     std::uint16_t id = paintByByte_[i];
+    if (open && (open->style != id || open->range.end().value != utf16)) {
+      visit(*open);
+      open.reset();
+    }
     if (id != kUnpainted) {
-      if (!runs.empty() && runs.back().captureId == id && runs.back().range.end().value == utf16) {
-        runs.back().range.length += units;
+      if (open) {
+        open->range.length += units;
       } else {
-        runs.push_back({{{utf16}, units}, id});
+        open = HighlightRun{{{utf16}, units}, id};
       }
     }
     utf16 += units;
   }
+  if (open) visit(*open);
+}
+
+std::vector<HighlightRun> CapturePainter::runs() const {
+  std::size_t count = 0;
+  forEachRun([&](const HighlightRun&) { ++count; });
+  std::vector<HighlightRun> runs;
+  runs.reserve(count);
+  forEachRun([&](const HighlightRun& run) { runs.push_back(run); });
   return runs;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -9,16 +10,10 @@
 
 #include <tree_sitter/api.h>
 
-#include "platform/codeeditor/text_offsets.h"
+#include "platform/codeeditor/highlight_run.h"
 #include "platform/codeeditor/tree_sitter_language.h"
 
 namespace codeeditor {
-
-// A stretch of text drawn by one capture name.
-struct CaptureRun {
-  Utf16Range range;
-  std::uint16_t captureId = 0;  // index into CapturePainter::captureNames()
-};
 
 // Parses a text with a language and its injected languages and decides, for
 // every byte, which capture draws it.
@@ -32,12 +27,18 @@ class CapturePainter {
  public:
   using DrawsCapture = std::function<bool(std::string_view captureName)>;
 
-  CapturePainter(std::string_view text, DrawsCapture drawsCapture);
+  // Captures are painted a batch at a time, to bound the memory they take;
+  // the batch's size changes nothing in the result.
+  static constexpr std::size_t kDefaultPaintBatch = 4096;
+
+  CapturePainter(std::string_view text, DrawsCapture drawsCapture, std::size_t paintBatch = kDefaultPaintBatch);
 
   void paint(const TreeSitterLanguage& language, const LanguageProvider* provider);
 
-  // Runs in text order; text drawn by no capture has no run.
-  std::vector<CaptureRun> runs() const;
+  // Runs in text order, adjacent runs of one capture joined; text drawn by no
+  // capture has no run. A run's style is the index of its capture name in
+  // captureNames().
+  std::vector<HighlightRun> runs() const;
   const std::vector<std::string>& captureNames() const { return names_; }
 
  private:
@@ -51,12 +52,20 @@ class CapturePainter {
   // The id of a drawn capture name, or kUnpainted.
   std::uint16_t idForCapture(std::string_view name);
 
+  template <typename Visit>
+  void forEachRun(Visit visit) const;
+
   std::string_view text_;
   DrawsCapture drawsCapture_;
+  std::size_t paintBatch_;
   std::vector<std::uint16_t> paintByByte_;
   std::vector<std::string> names_;
   std::unordered_map<std::string, std::uint16_t> idByName_;
   RegexScratch scratch_;
+  struct ParserDeleter {
+    void operator()(TSParser* parser) const { ts_parser_delete(parser); }
+  };
+  std::unique_ptr<TSParser, ParserDeleter> parser_;
 };
 
 }  // namespace codeeditor

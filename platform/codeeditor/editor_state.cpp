@@ -29,7 +29,7 @@ EditorState::EditorState(std::string text, std::shared_ptr<const Theme> theme,
     styles_.push_back({name, look.textColorForHighlight(name), look.fontForHighlight(name),
                        look.fontTraitsForHighlight(name), look.shadowForHighlight(name)});
   }
-  for (const auto& run : painter.runs()) runs_.push_back({run.range, run.captureId});
+  runs_ = painter.runs();
 }
 
 }  // namespace codeeditor

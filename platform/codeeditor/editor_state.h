@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/codeeditor/text_offsets.h"
+#include "platform/codeeditor/highlight_run.h"
 #include "platform/codeeditor/theme.h"
 #include "platform/codeeditor/tree_sitter_language.h"
 
@@ -21,11 +21,6 @@ struct HighlightStyle {
   std::optional<Shadow> shadow;
 };
 
-// A stretch of text and the index of its style in EditorState::highlightStyles().
-struct HighlightRun {
-  Utf16Range range;
-  std::uint16_t style = 0;
-};
 
 // The contents of a text view: text, theme and the highlighting of the whole
 // text. Making one parses the text; it may be made on any thread and is

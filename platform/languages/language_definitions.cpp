@@ -58,7 +58,7 @@ std::shared_ptr<const TreeSitterLanguage> css() {
 }
 
 std::shared_ptr<const TreeSitterLanguage> json() {
-  static const Queries queries{loadQuery(tree_sitter_json(), "json", {"highlights.scm"}), nullptr};
+  static const Queries queries{loadQuery(tree_sitter_json(), "json", {"highlights.scm", "highlights-keys.scm"}), nullptr};
   return make(tree_sitter_json(), queries, {.indent = {"object", "array"}, .outdent = {"}", "]"}});
 }
 

@@ -12,7 +12,6 @@
 #include "store/app_group_container.h"
 #include "store/database.h"
 #include "tests/store/http_pairs_fixture.h"
-#include "tests/store/lock_holder.h"
 #include "tests/support/temporary_device.h"
 
 namespace capture {
@@ -197,8 +196,7 @@ TEST_F(ExportMethods, ALockHeldByTheTunnelRejectsBareAndWritesNothing) {
   store({{"GET", 1.0, std::int64_t{200}, "OK", Null{}, Null{}, "{}", Null{}, "/"}});
   auto databaseFile = store::appGroupFilePath("db.sqlite");
   ASSERT_TRUE(databaseFile);
-  test_support::ExclusiveLockHolder lock(*databaseFile);
-  ASSERT_TRUE(lock.holdsLock());
+  test_support::LockHeldByAnotherProcess lock(*databaseFile);
   using Method = std::function<void(VPNManager&, PromiseResolveBlock, PromiseRejectBlock)>;
   const Method methods[] = {
       [](VPNManager& m, auto resolve, auto reject) { m.exportCsv(std::nullopt, resolve, reject); },

@@ -7,7 +7,6 @@
 #include <map>
 
 #include "tests/store/http_pairs_fixture.h"
-#include "tests/store/lock_holder.h"
 #include "tests/support/temporary_device.h"
 
 namespace store {
@@ -208,8 +207,7 @@ TEST_F(CsvExport, ALockHeldByAnotherProcessGivesNoFile) {
   store({{"GET", 1.0, std::int64_t{1}, "OK", Null{}, Null{}, "{}", Null{}, "/"}});
   PreparedStatement prepared = prepareCsvQueryForHost(database.get(), std::nullopt);
   ASSERT_TRUE(prepared);
-  test_support::ExclusiveLockHolder lock(databaseFile);
-  ASSERT_TRUE(lock.holdsLock());
+  test_support::LockHeldByAnotherProcess lock(databaseFile);
   EXPECT_TRUE(std::holds_alternative<foundation::Error>(writeCsv(prepared.get())));
   prepared.finalize();
 

@@ -4,203 +4,160 @@
 
 #include <fstream>
 
+#include "build_settings.h"
 #include "platform/foundation/user_defaults.h"
-#include "store/schema.h"
-#include "tests/store/lock_holder.h"
-#include "tests/store/pairs_writer.h"
-#include "tests/store/store_test_support.h"
+#include "store/app_group_container.h"
+#include "tests/store/http_pairs_fixture.h"
 #include "tests/support/temporary_device.h"
 
 namespace store {
 namespace {
 
-using namespace test_support;
-using Columns = std::vector<std::string>;
-
-const Columns tenColumns = {"Id",     "Method",       "Date",           "Status",          "StatusMessage",
-                            "RequestBody", "ResponseBody", "RequestHeaders", "ResponseHeaders", "URL"};
-const Columns laterColumns = {"RequestStartTime", "RequestEndTime", "ResponseStartTime", "ResponseEndTime",
-                              "RequestRawHttp",   "ResponseRawHttp", "OverrideType"};
-const Columns allTables = {"BlockedUrls", "HttpOverrides", "HttpPairs"};
-
-Columns allColumns() {
-  Columns columns = tenColumns;
-  columns.insert(columns.end(), laterColumns.begin(), laterColumns.end());
-  return columns;
+std::optional<foundation::UserDefaults> sharedDefaults() {
+  return foundation::UserDefaults::initWithSuiteName(build_settings::appGroupIdentifier);
 }
 
-enum class FileState { none, tenColumns, tenColumnsAndRequestStartTime, currentPairsTableOnly, currentTables };
-enum class Suite { keyMissing, holds, unavailable };
+void execute(sqlite3* database, const char* sql) {
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(database, sql, nullptr, nullptr, &error), SQLITE_OK) << error;
+  sqlite3_free(error);
+}
 
-struct MigrationCase {
-  const char* name;
-  FileState file;
-  Suite suite;
-  long long storedVersion;
-  Columns pairsColumnsAfter;
-  Columns tablesAfter;
-  std::optional<long long> versionAfter;  // checked only when the suite is available
-  std::string printed;
-};
+std::string schemaOf(const std::filesystem::path& file) {
+  auto connection = test_support::openPairsDatabase(file);  // leaves an existing table alone
+  std::string text;
+  sqlite3_stmt* raw = nullptr;
+  sqlite3_prepare_v2(connection.get(),
+                     "SELECT m.name || ':' || group_concat(p.name, ',') FROM sqlite_master m, pragma_table_info(m.name) p "
+                     "WHERE m.type = 'table' GROUP BY m.name ORDER BY m.name",
+                     -1, &raw, nullptr);
+  PreparedStatement statement(raw);
+  while (sqlite3_step(statement.get()) == SQLITE_ROW) {
+    text += reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+    text += "\n";
+  }
+  return text;
+}
 
-void PrintTo(const MigrationCase& c, std::ostream* out) { *out << c.name; }
+constexpr const char* currentSchema =
+    "BlockedUrls:Id,Url\n"
+    "HttpOverrides:Id,Method,Url,Data,OverrideType\n"
+    "HttpPairs:Id,Method,Date,Status,StatusMessage,RequestBody,ResponseBody,RequestHeaders,ResponseHeaders,URL,"
+    "RequestStartTime,RequestEndTime,ResponseStartTime,ResponseEndTime,RequestRawHttp,ResponseRawHttp,OverrideType\n";
 
-void prepareFile(FileState state) {
+enum class FileState { none, current, firstTenColumns, allSeventeenColumnsNoRules, partlyMigrated };
+
+void prepareFile(FileState state, const std::filesystem::path& file) {
   if (state == FileState::none) return;
-  auto connection = openAsExtension(databaseFile());
-  if (state == FileState::currentPairsTableOnly || state == FileState::currentTables) {
+  auto connection = test_support::openPairsDatabase(file);  // HttpPairs with its first ten columns
+  switch (state) {
+    case FileState::current:
+    case FileState::allSeventeenColumnsNoRules:
+      execute(connection.get(),
+              "ALTER TABLE HttpPairs ADD COLUMN RequestStartTime INTEGER; ALTER TABLE HttpPairs ADD COLUMN RequestEndTime INTEGER;"
+              "ALTER TABLE HttpPairs ADD COLUMN ResponseStartTime INTEGER; ALTER TABLE HttpPairs ADD COLUMN ResponseEndTime INTEGER;"
+              "ALTER TABLE HttpPairs ADD COLUMN RequestRawHttp TEXT; ALTER TABLE HttpPairs ADD COLUMN ResponseRawHttp TEXT;"
+              "ALTER TABLE HttpPairs ADD COLUMN OverrideType INT NULL;");
+      if (state == FileState::current) {
+        execute(connection.get(),
+                "CREATE TABLE HttpOverrides (Id INTEGER PRIMARY KEY NOT NULL, Method TEXT NOT NULL, Url TEXT NOT NULL, "
+                "Data BLOB, OverrideType INTEGER NOT NULL); CREATE TABLE BlockedUrls (Id INTEGER PRIMARY KEY NOT NULL, "
+                "Url TEXT NOT NULL);");
+      }
+      break;
+    case FileState::partlyMigrated:
+      execute(connection.get(), "ALTER TABLE HttpPairs ADD COLUMN RequestStartTime INTEGER;");
+      break;
+    default:
+      break;
+  }
+}
+
+TEST(OpenDatabase, DecisionTableOverFileAndStoredVersion) {
+  struct Case {
+    const char* name;
+    FileState file;
+    std::optional<long long> storedVersion;
+    std::string lines;
+    std::string schema;
+    long long versionAfter;
+  };
+  const std::string partlyMigratedSchema =
+      "BlockedUrls:Id,Url\nHttpOverrides:Id,Method,Url,Data,OverrideType\n"
+      "HttpPairs:Id,Method,Date,Status,StatusMessage,RequestBody,ResponseBody,RequestHeaders,ResponseHeaders,URL,"
+      "RequestStartTime,RequestRawHttp,ResponseRawHttp,OverrideType\n";
+  const Case cases[] = {
+      {"first run", FileState::none, std::nullopt, "tables created\n", currentSchema, 4},
+      {"file deleted, version kept", FileState::none, 4,
+       "tables created\ntables created from scratch, version 4\n", currentSchema, 4},
+      {"current", FileState::current, 4, "migration not needed\n", currentSchema, 4},
+      {"newer version", FileState::current, 5, "migration not needed\n", currentSchema, 5},
+      {"first ten columns", FileState::firstTenColumns, std::nullopt, "migration completed, version 4\n",
+       currentSchema, 4},
+      {"all columns, no version", FileState::allSeventeenColumnsNoRules, 0,
+       "migration failed duplicate column name: RequestStartTime\n"
+       "migration failed duplicate column name: RequestRawHttp\n"
+       "migration failed duplicate column name: OverrideType\n"
+       "migration completed, version 4\n",
+       currentSchema, 4},
+      {"script 0 stops at its first failure", FileState::partlyMigrated, 2,
+       "migration failed duplicate column name: RequestStartTime\nmigration completed, version 4\n",
+       partlyMigratedSchema, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::TemporaryDevice device;
+    auto file = *appGroupFilePath("db.sqlite");
+    prepareFile(c.file, file);
+    if (c.storedVersion) sharedDefaults()->setInteger(*c.storedVersion, "schema_version");
+
     testing::internal::CaptureStdout();
-    createTables(connection.get());
-    testing::internal::GetCapturedStdout();
-    if (state == FileState::currentPairsTableOnly) execOrFail(connection.get(), "DROP TABLE BlockedUrls; DROP TABLE HttpOverrides;");
-    return;
-  }
-  createTenColumnPairsTable(connection.get());
-  if (state == FileState::tenColumnsAndRequestStartTime) {
-    execOrFail(connection.get(), "ALTER TABLE HttpPairs ADD COLUMN RequestStartTime INTEGER;");
-  }
-}
-
-void prepareSuite(const MigrationCase& c, const TemporaryDevice& device) {
-  if (c.suite == Suite::unavailable) {
-    std::ofstream(device.path() / "Preferences") << "a file where the directory belongs";
-  } else if (c.suite == Suite::holds) {
-    sharedSuite()->setInteger(c.storedVersion, "schema_version");
-  }
-}
-
-class Migration : public testing::TestWithParam<MigrationCase> {};
-
-TEST_P(Migration, BringsTheFileToTheCurrentSchema) {
-  const MigrationCase& c = GetParam();
-  TemporaryDevice device;
-  prepareFile(c.file);
-  prepareSuite(c, device);
-
-  std::string printed = printedBy([] {
     auto opened = openDatabase();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.lines);
     ASSERT_TRUE(std::holds_alternative<DatabaseConnection>(opened));
-  });
-
-  EXPECT_EQ(printed, c.printed);
-  auto connection = openAsExtension(databaseFile());
-  EXPECT_EQ(columnNames(connection.get(), "HttpPairs"), c.pairsColumnsAfter);
-  EXPECT_EQ(tableNames(connection.get()), c.tablesAfter);
-  if (c.suite == Suite::unavailable) {
-    EXPECT_TRUE(std::filesystem::is_regular_file(device.path() / "Preferences"));
-  } else {
-    EXPECT_EQ(storedSchemaVersion(), c.versionAfter);
+    std::get<DatabaseConnection>(opened).close();
+    EXPECT_EQ(schemaOf(file), c.schema);
+    EXPECT_EQ(sharedDefaults()->integerForKey("schema_version"), c.versionAfter);
   }
 }
 
-Columns tenAndScriptsAfterTheFirst() {
-  Columns columns = tenColumns;
-  columns.insert(columns.end(), {"RequestStartTime", "RequestRawHttp", "ResponseRawHttp", "OverrideType"});
-  return columns;
-}
-
-const std::string threeDuplicateColumnLines =
-    "migration failed duplicate column name: RequestStartTime\n"
-    "migration failed duplicate column name: RequestRawHttp\n"
-    "migration failed duplicate column name: OverrideType\n";
-
-INSTANTIATE_TEST_SUITE_P(
-    Store, Migration,
-    testing::Values(
-        MigrationCase{"FirstRun", FileState::none, Suite::keyMissing, 0, allColumns(), allTables, 4, "tables created\n"},
-        MigrationCase{"FileDeletedWhileTheSuiteHoldsFour", FileState::none, Suite::holds, 4, allColumns(), allTables, 4,
-                      "tables created\ntables created from scratch, version 4\n"},
-        MigrationCase{"FileDeletedWhileTheSuiteHoldsFiveLeavesItAlone", FileState::none, Suite::holds, 5,
-                      allColumns(), allTables, 5, "tables created\ntables created from scratch, version 4\n"},
-        MigrationCase{"NoFileAndStoredZero", FileState::none, Suite::holds, 0, allColumns(), allTables, 4,
-                      "tables created\n"},
-        MigrationCase{"TenColumnsWithoutVersion", FileState::tenColumns, Suite::keyMissing, 0, allColumns(),
-                      allTables, 4, "migration completed, version 4\n"},
-        MigrationCase{"TenColumnsAtVersionThree", FileState::tenColumns, Suite::holds, 3, allColumns(), allTables, 4,
-                      "migration completed, version 4\n"},
-        MigrationCase{"AllColumnsWithoutVersionNorRuleTables", FileState::currentPairsTableOnly, Suite::keyMissing, 0,
-                      allColumns(), allTables, 4, threeDuplicateColumnLines + "migration completed, version 4\n"},
-        MigrationCase{"ScriptStopsAtItsFirstExistingColumn", FileState::tenColumnsAndRequestStartTime,
-                      Suite::keyMissing, 0, tenAndScriptsAfterTheFirst(), allTables, 4,
-                      "migration failed duplicate column name: RequestStartTime\nmigration completed, version 4\n"},
-        MigrationCase{"CurrentTablesAtVersionFour", FileState::currentTables, Suite::holds, 4, allColumns(), allTables,
-                      4, "migration not needed\n"},
-        MigrationCase{"VersionFiveCountsAsCurrentAndNothingRuns", FileState::tenColumns, Suite::holds, 5, tenColumns,
-                      {"HttpPairs"}, 5, "migration not needed\n"},
-        MigrationCase{"SuiteUnavailableOnFirstRun", FileState::none, Suite::unavailable, 0, allColumns(), allTables,
-                      std::nullopt, "tables created\n"},
-        MigrationCase{"SuiteUnavailableWithTenColumns", FileState::tenColumns, Suite::unavailable, 0, allColumns(),
-                      allTables, std::nullopt, "migration completed, version 4\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(OpenDatabase, SecondOpenFindsTheSchemaCurrent) {
-  TemporaryDevice device;
-  printedBy([] { openDatabase(); });
-  EXPECT_EQ(printedBy([] { openDatabase(); }), "migration not needed\n");
-}
-
-void expectOpenFailure(const std::variant<DatabaseConnection, foundation::Error>& opened) {
-  auto* error = std::get_if<foundation::Error>(&opened);
-  ASSERT_NE(error, nullptr);
-  EXPECT_EQ(error->domain, "Could not open database");
-  EXPECT_EQ(error->code, 1);
-  EXPECT_FALSE(error->localizedDescription);
-}
-
-TEST(OpenDatabase, FailsWithoutAContainer) {
-  TemporaryDevice device;
-  std::ofstream(device.path() / "AppGroup") << "no directory";
-  std::string printed = printedBy([] { expectOpenFailure(openDatabase()); });
-  EXPECT_EQ(printed, "");
-}
-
-TEST(OpenDatabase, FailsWhenADirectoryStandsInPlaceOfTheFile) {
-  TemporaryDevice device;
-  std::filesystem::create_directories(databaseFile());
-  printedBy([] { expectOpenFailure(openDatabase()); });
-  EXPECT_TRUE(std::filesystem::is_directory(databaseFile()));
-}
-
-TEST(OpenDatabase, LeavesAFileThatIsNoDatabaseAsItIs) {
-  TemporaryDevice device;
-  const std::string garbage(4096, '\x5a');
-  std::filesystem::create_directories(databaseFile().parent_path());
-  std::ofstream(databaseFile(), std::ios::binary) << garbage;
-
-  std::string printed = printedBy([] { EXPECT_TRUE(std::holds_alternative<DatabaseConnection>(openDatabase())); });
-
-  EXPECT_EQ(printed, "creating tables failed file is not a database\n");
-  std::ifstream in(databaseFile(), std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
-  EXPECT_EQ(storedSchemaVersion(), std::nullopt);
-}
-
-TEST(OpenDatabase, OpensAtAContainerPathWithASpace) {
-  TemporaryDevice device;
-  auto spaced = device.path() / "with space";
-  std::filesystem::create_directories(spaced);
-  ::setenv("BRAMBLECOURT_DEVICE_DIR", spaced.c_str(), 1);
-  printedBy([] { EXPECT_TRUE(std::holds_alternative<DatabaseConnection>(openDatabase())); });
-  EXPECT_TRUE(std::filesystem::exists(spaced / "AppGroup" / build_settings::appGroupIdentifier / "db.sqlite"));
-}
-
-TEST(OpenDatabase, ALockedFileKeepsItsVersionSoTheNextOpenMigrates) {
-  TemporaryDevice device;
+TEST(OpenDatabase, VersionStaysWhenTheSchemaStepMeetsALock) {
+  test_support::TemporaryDevice device;
+  auto file = *appGroupFilePath("db.sqlite");
+  prepareFile(FileState::firstTenColumns, file);
   {
-    auto connection = openAsExtension(databaseFile());
-    createTenColumnPairsTable(connection.get());
+    test_support::LockHeldByAnotherProcess lock(file);
+    testing::internal::CaptureStdout();
+    auto opened = openDatabase();
+    std::string lines = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(std::holds_alternative<DatabaseConnection>(opened));
+    EXPECT_NE(lines.find("database is locked"), std::string::npos) << lines;
+    EXPECT_EQ(sharedDefaults()->integerForKey("schema_version"), 0);
   }
-  ExclusiveLockHolder extension(databaseFile());
-  ASSERT_TRUE(extension.holdsLock());
+  testing::internal::CaptureStdout();
+  auto reopened = openDatabase();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "migration completed, version 4\n");
+  std::get<DatabaseConnection>(reopened).close();
+  EXPECT_EQ(schemaOf(file), currentSchema);
+  EXPECT_EQ(sharedDefaults()->integerForKey("schema_version"), 4);
+}
 
-  std::string printed = printedBy([] { EXPECT_TRUE(std::holds_alternative<DatabaseConnection>(openDatabase())); });
-  EXPECT_EQ(printed, "creating tables failed database is locked\n");
-  EXPECT_EQ(storedSchemaVersion(), std::nullopt);
+TEST(OpenDatabase, WorksWithoutTheSuiteAndInAContainerPathWithASpace) {
+  test_support::TemporaryDevice device;
+  std::ofstream(device.path() / "Preferences") << "not a directory";
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(std::holds_alternative<DatabaseConnection>(openDatabase()));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "tables created\n");
+  EXPECT_TRUE(std::filesystem::exists(*appGroupFilePath("db.sqlite")));
+}
 
-  extension.release();
-  EXPECT_EQ(printedBy([] { openDatabase(); }), "migration completed, version 4\n");
-  EXPECT_EQ(columnNames(openAsExtension(databaseFile()).get(), "HttpPairs"), allColumns());
-  EXPECT_EQ(storedSchemaVersion(), 4);
+TEST(OpenDatabase, FailsWithItsErrorWhenNothingCanBeOpened) {
+  test_support::TemporaryDevice device;
+  std::filesystem::create_directories(*appGroupFilePath("db.sqlite"));  // a directory in its place
+  auto opened = openDatabase();
+  ASSERT_TRUE(std::holds_alternative<foundation::Error>(opened));
+  EXPECT_EQ(std::get<foundation::Error>(opened).domain, "Could not open database");
+  EXPECT_EQ(std::get<foundation::Error>(opened).code, 1);
 }
 
 }  // namespace

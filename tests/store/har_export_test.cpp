@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/store/http_pairs_fixture.h"
-#include "tests/store/lock_holder.h"
 #include "tests/support/temporary_device.h"
 
 namespace store {
@@ -233,8 +232,7 @@ TEST_F(HarExport, ALockHeldByAnotherProcessGivesNoFile) {
   store({{"GET", 1.0, std::int64_t{1}, "OK", Null{}, Null{}, "{}", Null{}, "/"}});
   PreparedStatement prepared = prepareHarQueryForHost(database.get(), std::nullopt);
   ASSERT_TRUE(prepared);
-  test_support::ExclusiveLockHolder lock(databaseFile);
-  ASSERT_TRUE(lock.holdsLock());
+  test_support::LockHeldByAnotherProcess lock(databaseFile);
   EXPECT_TRUE(std::holds_alternative<foundation::Error>(writeHar(prepared.get())));
   EXPECT_EQ(test_support::directoryEntries(temporary()), std::vector<std::string>{});
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -62,6 +65,42 @@ void insertPairs(sqlite3* database, const std::vector<PairRow>& rows) {
     sqlite3_reset(handle);
   }
   ASSERT_EQ(sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+}
+
+LockHeldByAnotherProcess::LockHeldByAnotherProcess(const std::filesystem::path& file) {
+  int locked[2], release[2];
+  if (::pipe(locked) != 0 || ::pipe(release) != 0) {
+    ADD_FAILURE() << "pipe";
+    return;
+  }
+  child_ = ::fork();
+  if (child_ == 0) {
+    ::close(locked[0]);
+    ::close(release[1]);
+    sqlite3* handle = nullptr;
+    char status = sqlite3_open(file.c_str(), &handle) == SQLITE_OK &&
+                          sqlite3_exec(handle, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK
+                      ? 'y'
+                      : 'n';
+    (void)!::write(locked[1], &status, 1);
+    char ignored;
+    while (::read(release[0], &ignored, 1) > 0) {
+    }
+    sqlite3_close(handle);
+    ::_exit(0);
+  }
+  ::close(locked[1]);
+  ::close(release[0]);
+  release_ = release[1];
+  char status = 'n';
+  EXPECT_EQ(::read(locked[0], &status, 1), 1);
+  EXPECT_EQ(status, 'y') << "the child could not take the lock";
+  ::close(locked[0]);
+}
+
+LockHeldByAnotherProcess::~LockHeldByAnotherProcess() {
+  if (release_ >= 0) ::close(release_);
+  if (child_ > 0) ::waitpid(child_, nullptr, 0);
 }
 
 std::vector<std::string> directoryEntries(const std::filesystem::path& directory) {

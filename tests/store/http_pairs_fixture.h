@@ -39,6 +39,20 @@ store::DatabaseConnection openPairsDatabase(const std::filesystem::path& file);
 // Inserts the rows in order; fails the current test on any SQLite error.
 void insertPairs(sqlite3* database, const std::vector<PairRow>& rows);
 
+// An exclusive lock on a database file, held by a child process from
+// construction until destruction, as the tunnel extension may hold one.
+class LockHeldByAnotherProcess {
+ public:
+  explicit LockHeldByAnotherProcess(const std::filesystem::path& file);
+  ~LockHeldByAnotherProcess();
+  LockHeldByAnotherProcess(const LockHeldByAnotherProcess&) = delete;
+  LockHeldByAnotherProcess& operator=(const LockHeldByAnotherProcess&) = delete;
+
+ private:
+  int child_ = -1;
+  int release_ = -1;  // closing it lets the child go
+};
+
 // The names in a directory; none when it cannot be read.
 std::vector<std::string> directoryEntries(const std::filesystem::path& directory);
 

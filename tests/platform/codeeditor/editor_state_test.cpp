@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/codeeditor/capture_painter.h"
 #include "platform/codeeditor/text_view.h"
 #include "platform/languages/language_definitions.h"
 
@@ -142,6 +143,23 @@ TEST(EditorState, PlainTextAndLanguagesWithoutQueriesHaveNoRuns) {
   EditorState unqueried("[\"a\"]", theme, bare, nullptr);
   EXPECT_TRUE(unqueried.highlightRuns().empty());
   EXPECT_EQ(unqueried.text(), "[\"a\"]");
+}
+
+TEST(CapturePainter, TheSizeOfAPaintBatchChangesNothing) {
+  std::string text = "{\"a\": [1, \"x\", {\"long key\": 2.5}], \"b\": null, \"\xC3\xA9\": \"\xF0\x9F\x98\x80 y\"}";
+  auto language = jsonWithQuery("(pair) @pair (pair key: (_) @key) (string) @string (number) @number (array) @array");
+  auto paint = [&](std::size_t batch) {
+    CapturePainter painter(text, [](std::string_view) { return true; }, batch);
+    painter.paint(*language, nullptr);
+    std::vector<Span> out;
+    for (const auto& run : painter.runs()) {
+      out.push_back({run.range.location.value, run.range.length, painter.captureNames()[run.style]});
+    }
+    return out;
+  };
+  auto whole = paint(1 << 20);
+  EXPECT_GT(whole.size(), 8u);
+  for (std::size_t batch : {1u, 2u, 3u, 7u}) EXPECT_EQ(paint(batch), whole) << batch;
 }
 
 TEST(TextView, StartsEmptyAndTakesAWholeState) {
