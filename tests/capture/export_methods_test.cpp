@@ -192,6 +192,22 @@ TEST_F(ExportMethods, AnUnopenableDatabaseRejectsBareAndWritesNothing) {
   EXPECT_EQ(files("Documents").size() + files("tmp").size(), 0u);
 }
 
+TEST_F(ExportMethods, AQueryThatCannotBePreparedRejectsBareAndWritesNothing) {
+  int most = 0;
+  {
+    auto opened = store::openDatabase();
+    most = sqlite3_limit(std::get<store::DatabaseConnection>(opened).get(), SQLITE_LIMIT_VARIABLE_NUMBER, -1);
+  }
+  host::Array agents(static_cast<size_t>(most) + 1, "A");  // one more parameter than SQLite takes
+  for (bool har : {false, true}) {
+    auto settled = call([&](VPNManager& m, auto resolve, auto reject) {
+      har ? m.exportHarByAgents(agents, resolve, reject) : m.exportCsvByAgents(agents, resolve, reject);
+    });
+    EXPECT_TRUE(settled.rejectionIsBare);
+  }
+  EXPECT_EQ(files("Documents").size() + files("tmp").size(), 0u);
+}
+
 TEST_F(ExportMethods, ALockHeldByTheTunnelRejectsBareAndWritesNothing) {
   store({{"GET", 1.0, std::int64_t{200}, "OK", Null{}, Null{}, "{}", Null{}, "/"}});
   auto databaseFile = store::appGroupFilePath("db.sqlite");

@@ -248,6 +248,16 @@ TEST_F(CsvExport, AQueryThatCannotBePreparedPrintsSQLitesMessage) {
   EXPECT_EQ(std::get<foundation::Error>(result).localizedDescription, "Failed to fetch http pairs.");
 }
 
+TEST_F(CsvExport, MoreUserAgentsThanSQLiteTakesParametersIsAFailedQuery) {
+  int most = sqlite3_limit(database.get(), SQLITE_LIMIT_VARIABLE_NUMBER, -1);
+  std::vector<std::string> agents(static_cast<size_t>(most) + 1, "A");
+  testing::internal::CaptureStdout();
+  auto result = exportCsvForUserAgents(database.get(), agents);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Query failed: too many SQL variables\n");
+  EXPECT_TRUE(std::holds_alternative<foundation::Error>(result));
+  EXPECT_EQ(test_support::directoryEntries(documents()), std::vector<std::string>{});
+}
+
 TEST_F(CsvExport, ALargeExportIsWrittenWhole) {
   std::vector<PairRow> rows(3000, PairRow{"GET", 1.0, std::int64_t{200}, "OK", Null{}, Null{},
                                           R"({"Host":"a.example","Accept":"*/*"})", R"({"Server":"s"})", "/"});
