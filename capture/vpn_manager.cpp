@@ -24,6 +24,22 @@ std::vector<host::MethodRecord> VPNManager::methodRecords() const {
                    false, &VPNManager::isVPNRunning),
       exportMethod("", "clearDb:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject", false,
                    &VPNManager::clearDb),
+      exportMethod("",
+                   "exportCsv:(NSString *)host resolver:(RCTPromiseResolveBlock)resolve "
+                   "rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::exportCsv),
+      exportMethod("",
+                   "exportHar:(NSString *)host resolver:(RCTPromiseResolveBlock)resolve "
+                   "rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::exportHar),
+      exportMethod("",
+                   "exportCsvByAgents:(NSArray *)userAgents resolver:(RCTPromiseResolveBlock)resolve "
+                   "rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::exportCsvByAgents),
+      exportMethod("",
+                   "exportHarByAgents:(NSArray *)userAgents resolver:(RCTPromiseResolveBlock)resolve "
+                   "rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::exportHarByAgents),
       exportMethod("", "toggleLocalDNS:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
                    false, &VPNManager::toggleLocalDNS),
       exportMethod("", "isLocalDNSEnabled:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",

@@ -33,6 +33,13 @@ class VPNManager : public host::BridgeModule {
   void isVPNRunning(PromiseResolveBlock resolve, PromiseRejectBlock reject);
 
   void clearDb(PromiseResolveBlock resolve, PromiseRejectBlock reject);
+
+  // Exports: a rejection carries nothing; a written file is shared from the main queue.
+  void exportCsv(std::optional<std::string> host, PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void exportHar(std::optional<std::string> host, PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void exportCsvByAgents(std::optional<host::Array> userAgents, PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void exportHarByAgents(std::optional<host::Array> userAgents, PromiseResolveBlock resolve, PromiseRejectBlock reject);
+
   void toggleLocalDNS(PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void isLocalDNSEnabled(PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void deleteHostGroup(std::optional<std::string> host, PromiseResolveBlock resolve, PromiseRejectBlock reject);
