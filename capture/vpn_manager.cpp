@@ -6,6 +6,12 @@ namespace capture {
 std::vector<host::MethodRecord> VPNManager::methodRecords() const {
   using host::exportMethod;
   return {
+      exportMethod("", "enableVPN:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::enableVPN),
+      exportMethod("", "toggleVPN:(BOOL)enabled resolver:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::toggleVPN),
+      exportMethod("", "isVPNProfileInstalled:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::isVPNProfileInstalled),
       exportMethod("", "createCACertAndKey:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
                    false, &VPNManager::createCACertAndKey),
       exportMethod("", "isCertReady:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
@@ -14,8 +20,26 @@ std::vector<host::MethodRecord> VPNManager::methodRecords() const {
                    false, &VPNManager::isCertInstalled),
       exportMethod("", "isCertFullyTrusted:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
                    false, &VPNManager::isCertFullyTrusted),
+      exportMethod("", "isVPNRunning:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::isVPNRunning),
       exportMethod("", "clearDb:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject", false,
                    &VPNManager::clearDb),
+      exportMethod("",
+                   "exportCsv:(NSString *)host resolver:(RCTPromiseResolveBlock)resolve "
+                   "rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::exportCsv),
+      exportMethod("",
+                   "exportHar:(NSString *)host resolver:(RCTPromiseResolveBlock)resolve "
+                   "rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::exportHar),
+      exportMethod("",
+                   "exportCsvByAgents:(NSArray *)userAgents resolver:(RCTPromiseResolveBlock)resolve "
+                   "rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::exportCsvByAgents),
+      exportMethod("",
+                   "exportHarByAgents:(NSArray *)userAgents resolver:(RCTPromiseResolveBlock)resolve "
+                   "rejecter:(RCTPromiseRejectBlock)reject",
+                   false, &VPNManager::exportHarByAgents),
       exportMethod("", "toggleLocalDNS:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
                    false, &VPNManager::toggleLocalDNS),
       exportMethod("", "isLocalDNSEnabled:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",

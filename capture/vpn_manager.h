@@ -22,12 +22,24 @@ class VPNManager : public host::BridgeModule {
 
   std::vector<host::MethodRecord> methodRecords() const override;
 
+  void enableVPN(PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void toggleVPN(bool enabled, PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void isVPNProfileInstalled(PromiseResolveBlock resolve, PromiseRejectBlock reject);
+
   void createCACertAndKey(PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void isCertReady(PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void isCertInstalled(PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void isCertFullyTrusted(PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void isVPNRunning(PromiseResolveBlock resolve, PromiseRejectBlock reject);
 
   void clearDb(PromiseResolveBlock resolve, PromiseRejectBlock reject);
+
+  // Exports: a rejection carries nothing; a written file is shared from the main queue.
+  void exportCsv(std::optional<std::string> host, PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void exportHar(std::optional<std::string> host, PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void exportCsvByAgents(std::optional<host::Array> userAgents, PromiseResolveBlock resolve, PromiseRejectBlock reject);
+  void exportHarByAgents(std::optional<host::Array> userAgents, PromiseResolveBlock resolve, PromiseRejectBlock reject);
+
   void toggleLocalDNS(PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void isLocalDNSEnabled(PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void deleteHostGroup(std::optional<std::string> host, PromiseResolveBlock resolve, PromiseRejectBlock reject);

@@ -6,45 +6,42 @@
 
 namespace store {
 
-// Owns an open SQLite connection and closes it when it goes, on every path.
-class DatabaseConnection {
+// Owns one SQLite handle and releases it when it goes, on every path.
+template <typename Handle, int (*release)(Handle*)>
+class SqliteOwner {
  public:
-  DatabaseConnection() = default;
-  explicit DatabaseConnection(sqlite3* handle) : handle_(handle) {}
-  ~DatabaseConnection() { sqlite3_close(handle_); }
-  DatabaseConnection(DatabaseConnection&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-  DatabaseConnection& operator=(DatabaseConnection&& other) noexcept {
+  SqliteOwner() = default;
+  explicit SqliteOwner(Handle* handle) : handle_(handle) {}
+  ~SqliteOwner() { release(handle_); }
+  SqliteOwner(SqliteOwner&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+  SqliteOwner& operator=(SqliteOwner&& other) noexcept {
     std::swap(handle_, other.handle_);
     return *this;
   }
 
-  sqlite3* get() const { return handle_; }
+  Handle* get() const { return handle_; }
   explicit operator bool() const { return handle_ != nullptr; }
-  // Closes now, so that callers can order the close before they settle.
-  void close() { sqlite3_close(std::exchange(handle_, nullptr)); }
+
+ protected:
+  void releaseNow() { release(std::exchange(handle_, nullptr)); }
 
  private:
-  sqlite3* handle_ = nullptr;
+  Handle* handle_ = nullptr;
 };
 
-// Owns a prepared statement and finalizes it when it goes, on every path.
-class PreparedStatement {
+// An open connection, closed when it goes.
+class DatabaseConnection : public SqliteOwner<sqlite3, sqlite3_close> {
  public:
-  PreparedStatement() = default;
-  explicit PreparedStatement(sqlite3_stmt* handle) : handle_(handle) {}
-  ~PreparedStatement() { sqlite3_finalize(handle_); }
-  PreparedStatement(PreparedStatement&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-  PreparedStatement& operator=(PreparedStatement&& other) noexcept {
-    std::swap(handle_, other.handle_);
-    return *this;
-  }
+  using SqliteOwner::SqliteOwner;
+  // Closes now, so that callers can order the close before they settle.
+  void close() { releaseNow(); }
+};
 
-  sqlite3_stmt* get() const { return handle_; }
-  explicit operator bool() const { return handle_ != nullptr; }
-  void finalize() { sqlite3_finalize(std::exchange(handle_, nullptr)); }
-
- private:
-  sqlite3_stmt* handle_ = nullptr;
+// A prepared statement, finalized when it goes.
+class PreparedStatement : public SqliteOwner<sqlite3_stmt, sqlite3_finalize> {
+ public:
+  using SqliteOwner::SqliteOwner;
+  void finalize() { releaseNow(); }
 };
 
 }  // namespace store

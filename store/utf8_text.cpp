@@ -3,6 +3,7 @@
 #include <unicode/utf8.h>
 
 #include <cstdint>
+#include <cstring>
 
 namespace store {
 namespace {
@@ -16,8 +17,15 @@ struct Utf8Cursor {
   explicit Utf8Cursor(std::string_view text)
       : bytes(reinterpret_cast<const std::uint8_t*>(text.data())), length(static_cast<std::int32_t>(text.size())) {}
 
-  // Skips a run of ASCII, the common case, without decoding.
+  // Skips a run of ASCII, the common case, without decoding: eight bytes at a
+  // time while none of them has its high bit set.
   void skipAscii() {
+    while (length - position >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + position, sizeof word);
+      if (word & 0x8080808080808080ULL) break;
+      position += 8;
+    }
     while (position < length && bytes[position] < 0x80) ++position;
   }
   bool atEnd() const { return position >= length; }

@@ -5,6 +5,15 @@ function show(label, value) {
   console.log(`${label}: ${value === undefined ? 'undefined' : JSON.stringify(value)}`);
 }
 
+async function tunnel() {
+  show('isVPNProfileInstalled', await VPNManager.isVPNProfileInstalled());
+  show('enableVPN', await VPNManager.enableVPN());
+  show('after enableVPN, isVPNRunning', await VPNManager.isVPNRunning());
+  show('toggleVPN(false)', await VPNManager.toggleVPN(false));
+  show('after toggleVPN(false), isVPNRunning', await VPNManager.isVPNRunning());
+  show('isVPNProfileInstalled', await VPNManager.isVPNProfileInstalled());
+}
+
 async function localDNS() {
   show('isLocalDNSEnabled', await VPNManager.isLocalDNSEnabled());
   await VPNManager.toggleLocalDNS();
@@ -41,11 +50,25 @@ async function rules() {
   show('clearDb', await VPNManager.clearDb());
 }
 
+// The native side names each file by the capture dates it holds; the CSV goes
+// into the device's Documents directory, the HAR into its temporary directory
+// (the HAR export prints its file URL itself).
+async function exports() {
+  show('exportCsv(null), a CSV of every pair into Documents/', await VPNManager.exportCsv(null));
+  show('exportHar(null), a HAR of every pair into tmp/', await VPNManager.exportHar(null));
+  show('exportCsvByAgents(["Bramblecourt-Demo/1"]) into Documents/',
+       await VPNManager.exportCsvByAgents(['Bramblecourt-Demo/1']));
+  show('exportHarByAgents(["Bramblecourt-Demo/1"]) into tmp/',
+       await VPNManager.exportHarByAgents(['Bramblecourt-Demo/1']));
+}
+
 const sections = [
+  ['Tunnel', tunnel],
   ['Local DNS', localDNS],
   ['Capture', capture],
   ['Certificates', certificates],
   ['Rules and captured pairs', rules],
+  ['Exports', exports],
 ];
 
 Host.registerRoot('Bramblecourt', async ({ rootTag }) => {

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Runs one test bundle in the app on a fresh device directory.
 # usage: run_bundle_test.sh <app> <bundle dir> <script> [--device-json F] [--expect-output F] [--expect-fail]
+#        [--check S]   (S runs with the work directory, holding device/, ui.log and stdout, before it goes)
 set -uo pipefail
 app=$1 bundle=$2 script=$3
 shift 3
-device_json="" expect_output="" expect_fail=0
+device_json="" expect_output="" expect_fail=0 check=""
 while (($#)); do
   case "$1" in
     --device-json) device_json=$2; shift 2 ;;
     --expect-output) expect_output=$2; shift 2 ;;
     --expect-fail) expect_fail=1; shift ;;
+    --check) check=$2; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -37,5 +39,8 @@ else
 fi
 if [ -n "$expect_output" ]; then
   diff -u "$expect_output" "$work/stdout" || { echo "standard output differs from $expect_output" >&2; exit 1; }
+fi
+if [ -n "$check" ]; then
+  "$check" "$work" || { echo "check $check failed" >&2; exit 1; }
 fi
 exit 0

@@ -1,0 +1,217 @@
+// Times exportHar and exportCsv over 20,000 captured pairs against the sqlite3
+// shell building the same kind of output from the same file, and reports the
+// peak memory of each export against the size of the file it wrote.
+//
+// usage: bench_export_vs_sqlite_shell [pairs]   (run by hand; needs the sqlite3 shell on PATH)
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "capture/vpn_manager.h"
+#include "platform/foundation/run_loop.h"
+#include "store/app_group_container.h"
+#include "store/csv_export.h"
+#include "store/database.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct Run {
+  double seconds = 0;
+  long peakKiB = 0;
+};
+
+// Runs a program to its end with stdout sent to `output`; its wall time and peak resident size.
+Run runProcess(const std::vector<std::string>& arguments, const fs::path& output) {
+  std::vector<char*> argv;
+  for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  auto start = Clock::now();
+  pid_t child = 0;
+  if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+    std::fprintf(stderr, "cannot start %s\n", argv[0]);
+    std::exit(1);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  struct rusage usage {};
+  ::wait4(child, &status, 0, &usage);
+  Run run{std::chrono::duration<double>(Clock::now() - start).count(), usage.ru_maxrss};
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "%s failed\n", argv[0]);
+    std::exit(1);
+  }
+  return run;
+}
+
+Run best(int times, const std::vector<std::string>& arguments, const fs::path& output) {
+  Run fastest{1e300, 0};
+  for (int i = 0; i < times; ++i) {
+    Run run = runProcess(arguments, output);
+    if (run.seconds < fastest.seconds) fastest = run;
+  }
+  return fastest;
+}
+
+std::string jsonBody(size_t size, int seed) {
+  std::string body = "{\"items\":[";
+  for (int i = 0; body.size() + 40 < size; ++i) {
+    body += "{\"id\":" + std::to_string(seed * 100 + i) + ",\"name\":\"item/" + std::to_string(i) + "\"},";
+  }
+  body.back() = ']';
+  body += ",\"pad\":\"";
+  body.append(size - body.size() - 2, 'x');
+  return body + "\"}";
+}
+
+std::string headers(const std::vector<std::string>& names, int row) {
+  std::string text = "{";
+  for (const auto& name : names) text += "\"" + name + "\":\"value of " + name + " " + std::to_string(row) + "\",";
+  text.back() = '}';
+  return text;
+}
+
+void fill(sqlite3* database, int pairs) {
+  const std::vector<std::string> requestNames = {"Host",          "User-Agent", "Accept",       "Accept-Encoding",
+                                                 "Accept-Language", "Cookie",   "Authorization", "Content-Type",
+                                                 "Content-Length", "Referer"};
+  const std::vector<std::string> responseNames = {"Date",        "Server",         "Content-Type", "Content-Length",
+                                                  "Cache-Control", "ETag",         "Set-Cookie",   "Expires",
+                                                  "Last-Modified", "X-Frame-Options"};
+  sqlite3_exec(database, "BEGIN", nullptr, nullptr, nullptr);
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_prepare_v2(database,
+                     "INSERT INTO HttpPairs (Method, Date, Status, StatusMessage, RequestBody, ResponseBody, "
+                     "RequestHeaders, ResponseHeaders, URL) VALUES ('POST', ?, 200, 'OK', ?, ?, ?, ?, ?)",
+                     -1, &insert, nullptr);
+  for (int row = 0; row < pairs; ++row) {
+    std::string request = jsonBody(1024, row), response = jsonBody(4096, row + 7);
+    std::string requestHeaders = headers(requestNames, row), responseHeaders = headers(responseNames, row);
+    std::string url = "/api/v1/items/" + std::to_string(row) + "?page=2";
+    sqlite3_bind_double(insert, 1, 1.7e9 + row);
+    sqlite3_bind_blob(insert, 2, request.data(), static_cast<int>(request.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(insert, 3, response.data(), static_cast<int>(response.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert, 4, requestHeaders.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert, 5, responseHeaders.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert, 6, url.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(insert);
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+std::string harQuery() {
+  auto headerList = [](const char* column) {
+    return std::string("(SELECT json_group_array(json_object('name', key, 'value', value)) FROM json_each(") + column +
+           "))";
+  };
+  return "SELECT json_object('log', json_object('version', '1.2', 'creator', "
+         "json_object('name', 'Bramblecourt', 'version', '1.0'), 'entries', json_group_array(json_object("
+         "'startedDateTime', strftime('%Y-%m-%dT%H:%M:%SZ', Date, 'unixepoch'), "
+         "'request', json_object('method', Method, 'url', 'https://' || coalesce(RequestHeaders->>'Host', '') || URL, "
+         "'headers', json(" + headerList("RequestHeaders") + "), 'httpVersion', '1.1', 'cookies', json_array(), "
+         "'queryString', json_array(), 'headersSize', -1, 'bodySize', -1, "
+         "'postData', json_object('mimeType', 'application/json', 'text', CAST(RequestBody AS TEXT))), "
+         "'response', json_object('status', Status, 'statusText', StatusMessage, "
+         "'headers', json(" + headerList("ResponseHeaders") + "), "
+         "'content', json_object('mimeType', 'application/json', 'text', CAST(ResponseBody AS TEXT), "
+         "'size', length(ResponseBody)), 'httpVersion', '1.1', 'cookies', json_array(), 'redirectURL', '', "
+         "'headersSize', -1, 'bodySize', -1), 'time', 0, 'cache', json_object(), "
+         "'timings', json_object('send', 0, 'wait', 0, 'receive', 0))))) FROM HttpPairs";
+}
+
+std::string csvQuery() {
+  std::string sql = "SELECT Method, URL, Status, StatusMessage, Date";
+  for (auto name : store::csvHeaderNames) {
+    std::string n(name);
+    sql += ", coalesce(RequestHeaders->>'" + n + "', '') || '|' || coalesce(ResponseHeaders->>'" + n + "', '')";
+  }
+  return sql + " FROM HttpPairs";
+}
+
+fs::path newestFile(const fs::path& directory) {
+  fs::path newest;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    if (newest.empty() || entry.last_write_time() > fs::last_write_time(newest)) newest = entry.path();
+  }
+  return newest;
+}
+
+// The child: one export through the module, as the JavaScript side calls it.
+int exportOnce(const std::string& kind) {
+  capture::VPNManager module;
+  bool resolved = false;
+  auto resolve = [&](host::Value) { resolved = true; };
+  auto reject = [](auto, auto, auto) {};
+  if (kind == "har") module.exportHar(std::nullopt, resolve, reject);
+  if (kind == "csv") module.exportCsv(std::nullopt, resolve, reject);
+  foundation::RunLoop::main().run();
+  return resolved ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--export") return exportOnce(argv[2]);
+  int pairs = argc > 1 ? std::atoi(argv[1]) : 20000;
+
+  std::string pattern = (fs::temp_directory_path() / "bramblecourt-bench.XXXXXX").string();
+  fs::path device = ::mkdtemp(pattern.data());
+  ::setenv("BRAMBLECOURT_DEVICE_DIR", device.c_str(), 1);
+  fs::path database;
+  {
+    auto opened = store::openDatabase();
+    auto* connection = std::get_if<store::DatabaseConnection>(&opened);
+    if (!connection) return std::fprintf(stderr, "cannot open the database\n"), 1;
+    fill(connection->get(), pairs);
+    database = *store::appGroupFilePath("db.sqlite");
+  }
+  std::printf("%d pairs, database %.1f MiB\n", pairs, fs::file_size(database) / 1048576.0);
+
+  const fs::path self = fs::canonical("/proc/self/exe");
+  const fs::path log = device / "export.out", shellOut = device / "shell.out";
+  struct Kind {
+    const char* name;
+    const char* directory;
+    std::string query;
+    std::vector<std::string> mode;
+  };
+  const Kind kinds[] = {{"har", "tmp", harQuery(), {}}, {"csv", "Documents", csvQuery(), {"-csv"}}};
+  for (const auto& kind : kinds) {
+    Run ours = best(3, {self.string(), "--export", kind.name}, log);
+    fs::path file = newestFile(device / kind.directory);
+    double outputMiB = fs::file_size(file) / 1048576.0;
+    std::vector<std::string> shell = {"sqlite3"};
+    shell.insert(shell.end(), kind.mode.begin(), kind.mode.end());
+    shell.push_back(database.string());
+    shell.push_back(kind.query);
+    Run theirs = best(3, shell, shellOut);
+    double peakMiB = ours.peakKiB / 1024.0;
+    std::printf("export%s: %.3f s, sqlite3 shell %.3f s (%.1f MiB): time ratio %.2f; "
+                "peak memory %.1f MiB for a %.1f MiB file: memory ratio %.2f\n",
+                kind.name == std::string("har") ? "Har" : "Csv", ours.seconds, theirs.seconds,
+                fs::file_size(shellOut) / 1048576.0, ours.seconds / theirs.seconds, peakMiB, outputMiB,
+                peakMiB / outputMiB);
+  }
+  fs::remove_all(device);
+  return 0;
+}

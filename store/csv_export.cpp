@@ -1,0 +1,165 @@
+#include "store/csv_export.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <locale.h>
+
+#include "store/column_values.h"
+#include "store/header_parse.h"
+#include "store/list_params.h"
+
+namespace store {
+
+const std::array<std::string_view, 30> csvHeaderNames = {
+    "Cache-Control",   "Connection",       "Date",
+    "Pragma",          "Transfer-Encoding", "Accept",
+    "Authorization",   "Content-Type",     "Cookie",
+    "Host",            "User-Agent",       "Referer",
+    "Accept-Encoding", "Accept-Language",  "Content-Length",
+    "Set-Cookie",      "Server",           "Location",
+    "WWW-Authenticate", "Retry-After",     "Content-Encoding",
+    "Content-Language", "Content-Location", "Expires",
+    "Last-Modified",   "ETag",             "Strict-Transport-Security",
+    "X-Frame-Options", "X-Content-Type-Options", "Content-Security-Policy",
+};
+
+namespace {
+
+constexpr const char* selectColumns =
+    "SELECT Method, URL, Status, StatusMessage, Date, RequestHeaders, ResponseHeaders\nFROM HttpPairs";
+
+void appendQuoted(std::string& out, std::string_view value) {
+  out += '"';
+  for (char c : value) {
+    if (c == '"') {
+      out += "\"\"";
+    } else if (c == '\n') {
+      out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
+// The whole text must be a number in the POSIX locale; strtod would skip
+// leading white space, which does not count as a number here.
+std::optional<double> posixNumber(const std::string& text) {
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
+  static locale_t posix = ::newlocale(LC_ALL_MASK, "C", nullptr);
+  char* end = nullptr;
+  double value = ::strtod_l(text.c_str(), &end, posix);
+  if (end != text.c_str() + text.size()) return std::nullopt;
+  return value;
+}
+
+const std::string* findHeader(const HeaderList& headers, std::string_view name) {
+  for (const auto& [headerName, value] : headers) {
+    if (headerName == name) return &value;
+  }
+  return nullptr;
+}
+
+HeaderList headersOfColumn(sqlite3_stmt* statement, int column) {
+  if (columnIsNull(statement, column)) return {};
+  return parseHeaderDictionary(columnText(statement, column));
+}
+
+ExportResult exportWith(sqlite3* database, PreparedStatement statement) {
+  if (!statement) {
+    std::printf("Query failed: %s\n", sqlite3_errmsg(database));
+    return fetchHttpPairsError();
+  }
+  ExportResult result = writeCsv(statement.get());
+  statement.finalize();
+  return result;
+}
+
+}  // namespace
+
+std::string quotedCsvValue(std::string_view value) {
+  std::string out;
+  appendQuoted(out, value);
+  return out;
+}
+
+PreparedStatement prepareCsvQueryForHost(sqlite3* database, const std::optional<std::string>& host) {
+  std::string sql = selectColumns;
+  if (host) sql += "\nWHERE json(RequestHeaders)->>'Host' = ?1";
+  sqlite3_stmt* handle = nullptr;
+  sqlite3_prepare_v2(database, sql.c_str(), -1, &handle, nullptr);
+  PreparedStatement statement(handle);
+  if (statement && host) sqlite3_bind_text(statement.get(), 1, host->c_str(), -1, SQLITE_TRANSIENT);
+  return statement;
+}
+
+PreparedStatement prepareCsvQueryForUserAgents(sqlite3* database, const std::vector<std::string>& userAgents) {
+  return expandListParams(
+      database, std::string(selectColumns) + "\nWHERE json(RequestHeaders)->>'User-Agent' in ({{list_params}})",
+      userAgents);
+}
+
+ExportResult exportCsvForHost(sqlite3* database, const std::optional<std::string>& host) {
+  return exportWith(database, prepareCsvQueryForHost(database, host));
+}
+
+ExportResult exportCsvForUserAgents(sqlite3* database, const std::vector<std::string>& userAgents) {
+  return exportWith(database, prepareCsvQueryForUserAgents(database, userAgents));
+}
+
+ExportResult writeCsv(sqlite3_stmt* statement) {
+  ExportDateRange range;
+  const int columns = sqlite3_column_count(statement);
+  const int leading = columns >= 2 ? columns - 2 : 0;
+
+  std::string text;
+  int dateColumn = -1;
+  for (int column = 0; column < leading; ++column) {
+    const char* reported = sqlite3_column_name(statement, column);  // null only when SQLite is out of memory
+    std::string_view name = reported ? reported : "";
+    if (name == "Date") dateColumn = column;
+    text += name;
+    text += ',';
+  }
+  for (size_t i = 0; i < csvHeaderNames.size(); ++i) {
+    if (i > 0) text += ',';
+    text += csvHeaderNames[i];
+  }
+  text += '\n';
+
+  int step;
+  while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+    for (int column = 0; column < leading; ++column) {
+      if (!columnIsNull(statement, column)) {
+        std::string value = columnText(statement, column);
+        if (column == dateColumn) {
+          if (auto seconds = posixNumber(value)) range.include(foundation::Date{*seconds});
+        }
+        appendQuoted(text, value);
+      }
+      text += ',';
+    }
+    HeaderList request = columns >= 2 ? headersOfColumn(statement, columns - 2) : HeaderList{};
+    HeaderList response = columns >= 2 ? headersOfColumn(statement, columns - 1) : HeaderList{};
+    for (size_t i = 0; i < csvHeaderNames.size(); ++i) {
+      if (i > 0) text += ',';
+      const std::string* requestValue = findHeader(request, csvHeaderNames[i]);
+      const std::string* responseValue = findHeader(response, csvHeaderNames[i]);
+      if (requestValue) appendQuoted(text, *requestValue);
+      if (requestValue && responseValue) text += '|';
+      if (responseValue) appendQuoted(text, *responseValue);
+    }
+    text += '\n';
+  }
+  if (step != SQLITE_DONE) return fetchHttpPairsError();
+
+  std::string fileName = range.fileName(".csv");
+  auto directory = csvExportDirectory();
+  if (!directory) return fetchHttpPairsError();
+  foundation::URL file = directory->appendingPathComponent(fileName);
+  if (auto failure = writeExportFile(file, text)) return *failure;
+  return file;
+}
+
+}  // namespace store

@@ -1,0 +1,163 @@
+#include "store/har_export.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "platform/foundation/bundle.h"
+#include "platform/foundation/date_formatter.h"
+#include "store/column_values.h"
+#include "store/foundation_json_writer.h"
+#include "store/list_params.h"
+
+namespace store {
+namespace {
+
+constexpr const char* selectColumns =
+    "SELECT Method, Date, Status, StatusMessage, RequestBody, ResponseBody, RequestHeaders, ResponseHeaders, URL\n"
+    "FROM HttpPairs";
+
+// Column positions of `selectColumns`.
+enum Column { method, date, status, statusMessage, requestBody, responseBody, requestHeaders, responseHeaders, url };
+
+// HAR says "1.1" with the bare number, not "HTTP/1.1".
+constexpr const char* httpVersion = "1.1";
+// The capture side records no media types, and bodies are mostly JSON.
+constexpr const char* bodyMimeType = "application/json";
+
+std::vector<HARHeader> headersOfColumn(sqlite3_stmt* statement, int column) {
+  if (columnIsNull(statement, column)) return {};
+  return parseHarHeaders(columnText(statement, column));
+}
+
+// Member names of the stored JSON differ in case from one capture to another.
+std::string hostOf(const std::vector<HARHeader>& headers) {
+  for (const auto& header : headers) {
+    bool isHost = std::ranges::equal(header.name, std::string_view("host"), [](char a, char b) {
+      return std::tolower(static_cast<unsigned char>(a)) == b;
+    });
+    if (isHost) return header.value;
+  }
+  return {};
+}
+
+HAREntry entryOfRow(sqlite3_stmt* statement, const foundation::ISO8601DateFormatter& iso8601, foundation::Date when) {
+  HAREntry entry;
+  entry.startedDateTime = iso8601.stringFromDate(when);
+
+  HARRequest& request = entry.request;
+  request.method = columnText(statement, method);
+  request.headers = headersOfColumn(statement, requestHeaders);
+  request.url = "https://" + hostOf(request.headers) + columnText(statement, url);
+  request.httpVersion = httpVersion;
+  if (auto body = columnStrictUtf8(statement, requestBody)) request.postData = HARPostData{bodyMimeType, std::move(*body)};
+
+  HARResponse& response = entry.response;
+  // The 32-bit read keeps the low 32 bits of a larger stored value.
+  response.status = sqlite3_column_int(statement, status);
+  response.statusText = columnText(statement, statusMessage);
+  response.headers = headersOfColumn(statement, responseHeaders);
+  response.content.mimeType = bodyMimeType;
+  response.content.text = columnStrictUtf8(statement, responseBody).value_or("");
+  response.content.size = sqlite3_column_bytes(statement, responseBody);
+  response.httpVersion = httpVersion;
+  return entry;
+}
+
+std::string creatorVersion() {
+  auto info = foundation::Bundle::mainBundle().infoDictionary();
+  auto version = info.find("CFBundleShortVersionString");
+  if (version != info.end() && version->is_string()) return version->get<std::string>();
+  return "1.0";
+}
+
+}  // namespace
+
+PreparedStatement prepareHarQueryForHost(sqlite3* database, const std::optional<std::string>& host) {
+  std::string sql = selectColumns;
+  if (host) sql += "\nWHERE json(RequestHeaders)->>'Host' = ?1";
+  sqlite3_stmt* handle = nullptr;
+  sqlite3_prepare_v2(database, sql.c_str(), -1, &handle, nullptr);
+  PreparedStatement statement(handle);
+  if (statement && host) sqlite3_bind_text(statement.get(), 1, host->c_str(), -1, SQLITE_TRANSIENT);
+  return statement;
+}
+
+PreparedStatement prepareHarQueryForUserAgents(sqlite3* database, const std::vector<std::string>& userAgents) {
+  return expandListParams(
+      database, std::string(selectColumns) + "\nWHERE json(RequestHeaders)->>'User-Agent' in ({{list_params}})",
+      userAgents);
+}
+
+std::vector<HARHeader> harHeadersFromDictionary(HeaderList headers) {
+  std::vector<HARHeader> pairs;
+  pairs.reserve(headers.size());
+  for (auto& [name, value] : headers) pairs.push_back({std::move(name), std::move(value)});
+  return pairs;
+}
+
+std::vector<HARHeader> parseHarHeaders(std::string_view text) {
+  return harHeadersFromDictionary(parseHeaderDictionary(text));
+}
+
+namespace {
+
+// Room for the whole text up front: growing a string of hundreds of MiB by
+// doubling costs a copy each time and, at the last step, as much memory again.
+size_t expectedEncodedSize(const HARFile& file) {
+  auto textSize = FoundationJsonWriter::encodedSize;
+  auto headersSize = [&](const std::vector<HARHeader>& headers) {
+    size_t size = 0;
+    for (const auto& header : headers) size += textSize(header.name) + textSize(header.value) + 20;
+    return size;
+  };
+  // What every entry holds besides these texts: member names, fixed values, numbers.
+  constexpr size_t entryFrame = 720;
+  size_t size = 256;
+  for (const auto& entry : file.log.entries) {
+    size += entryFrame + textSize(entry.request.method) + textSize(entry.request.url) +
+            headersSize(entry.request.headers) + textSize(entry.response.statusText) +
+            headersSize(entry.response.headers) + textSize(entry.response.content.text) +
+            (entry.request.postData ? textSize(entry.request.postData->text) : 0);
+  }
+  return size;
+}
+
+}  // namespace
+
+std::variant<std::string, foundation::Error> encodeHarFile(const HARFile& file) {
+  std::string json;
+  json.reserve(expectedEncodedSize(file));
+  FoundationJsonWriter writer(json);
+  if (auto failure = encode(file, writer)) return *failure;
+  return json;
+}
+
+ExportResult writeHar(sqlite3_stmt* statement) {
+  ExportDateRange range;
+  foundation::ISO8601DateFormatter iso8601;
+  HARFile document{HARLog{"1.2", HARCreator{"Bramblecourt", ""}, {}}};
+
+  int step;
+  while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+    foundation::Date when{sqlite3_column_double(statement, date)};
+    range.include(when);
+    document.log.entries.push_back(entryOfRow(statement, iso8601, when));
+  }
+  if (step != SQLITE_DONE) return fetchHttpPairsError();
+
+  document.log.creator.version = creatorVersion();
+  auto encoded = encodeHarFile(document);
+  if (auto* failure = std::get_if<foundation::Error>(&encoded)) return *failure;
+  document = {};  // the entries are in the text now; keep one copy in memory
+
+  std::string fileName = range.fileName(".har");
+  auto directory = harExportDirectory();
+  if (!directory) return foundation::Error{"NSCocoaErrorDomain", 512, "There is no temporary directory."};
+  foundation::URL file = directory->appendingPathComponent(fileName);
+  if (auto failure = writeExportFile(file, std::get<std::string>(encoded))) return *failure;
+  std::printf("HAR file generated at %s\n", file.absoluteString().c_str());
+  return file;
+}
+
+}  // namespace store
