@@ -1,5 +1,6 @@
 // 10,000 sequential isLocalDNSEnabled calls from JavaScript through the bridge,
-// against 10,000 direct calls of the same body, in one run on a fresh device.
+// against 10,000 direct calls of the same body, in one run on a fresh device;
+// each side runs once to warm up before the timed run.
 #include <stdlib.h>
 
 #include <chrono>
@@ -27,24 +28,32 @@ int main() {
 
   capture::VPNManager direct;
   direct.toggleLocalDNS([](host::Value) {}, [](auto, auto, auto) {});  // a suite file to read at every call
-  auto start = std::chrono::steady_clock::now();
   int trues = 0;
-  for (int i = 0; i < calls; ++i) {
-    direct.isLocalDNSEnabled([&](host::Value value) { trues += value.get<bool>(); }, [](auto, auto, auto) {});
-  }
-  double directSeconds = secondsSince(start);
+  auto directCalls = [&] {
+    auto begin = std::chrono::steady_clock::now();
+    for (int i = 0; i < calls; ++i) {
+      direct.isLocalDNSEnabled([&](host::Value value) { trues += value.get<bool>(); }, [](auto, auto, auto) {});
+    }
+    return secondsSince(begin);
+  };
+  directCalls();
+  double directSeconds = directCalls();
 
   host::Bridge bridge(std::nullopt, {host::moduleClass<capture::VPNManager>("VPNManager")});
-  std::string script = "(async () => { for (let i = 0; i < " + std::to_string(calls) +
-                       "; ++i) await Host.modules.VPNManager.isLocalDNSEnabled(); })();";
-  start = std::chrono::steady_clock::now();
-  bridge.runtime().evaluate(script, foundation::URL::fileURLWithPath("/bench.js"));
-  foundation::RunLoop::main().run();
-  double bridgedSeconds = secondsSince(start);
+  auto runCalls = [&bridge](int count) {
+    std::string script = "(async () => { for (let i = 0; i < " + std::to_string(count) +
+                         "; ++i) await Host.modules.VPNManager.isLocalDNSEnabled(); })();";
+    auto begin = std::chrono::steady_clock::now();
+    bridge.runtime().evaluate(script, foundation::URL::fileURLWithPath("/bench.js"));
+    foundation::RunLoop::main().run();
+    return secondsSince(begin);
+  };
+  runCalls(calls);  // the engine compiles the loop and the promise paths first
+  double bridgedSeconds = runCalls(calls);
 
   std::printf("direct body:   %10.0f calls/s\n", calls / directSeconds);
   std::printf("through bridge: %10.0f calls/s\n", calls / bridgedSeconds);
   std::printf("ratio: %.2fx (target: at most 1.5x)\n", bridgedSeconds / directSeconds);
   std::filesystem::remove_all(device);
-  return trues == calls ? 0 : 1;
+  return trues == 2 * calls ? 0 : 1;
 }

@@ -23,7 +23,7 @@ struct RunLoop::State {
   // Queued or scheduled items on any queue, main included. Counted without the
   // lock on every hand-over; the lock is taken only to announce the last one.
   std::atomic<long> outstandingWork{0};
-  long activities = 0;
+  std::atomic<long> activities{0};  // like outstandingWork: the lock only for the last one
   std::optional<int> stopStatus;
 };
 
@@ -48,15 +48,14 @@ void RunLoop::workEnded() {
   }
 }
 
-void RunLoop::retainActivity() {
-  std::lock_guard lock(state().mutex);
-  ++state().activities;
-}
+void RunLoop::retainActivity() { state().activities.fetch_add(1, std::memory_order_relaxed); }
 
 void RunLoop::releaseActivity() {
   auto& s = state();
-  std::lock_guard lock(s.mutex);
-  if (--s.activities == 0) s.wake.notify_all();
+  if (s.activities.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    std::lock_guard lock(s.mutex);
+    s.wake.notify_all();
+  }
 }
 
 void RunLoop::enqueueMain(std::function<void()> work) {
