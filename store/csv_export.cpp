@@ -7,7 +7,7 @@
 
 #include "store/column_values.h"
 #include "store/header_parse.h"
-#include "store/list_params.h"
+#include "store/pair_queries.h"
 
 namespace store {
 
@@ -85,19 +85,11 @@ std::string quotedCsvValue(std::string_view value) {
 }
 
 PreparedStatement prepareCsvQueryForHost(sqlite3* database, const std::optional<std::string>& host) {
-  std::string sql = selectColumns;
-  if (host) sql += "\nWHERE json(RequestHeaders)->>'Host' = ?1";
-  sqlite3_stmt* handle = nullptr;
-  sqlite3_prepare_v2(database, sql.c_str(), -1, &handle, nullptr);
-  PreparedStatement statement(handle);
-  if (statement && host) sqlite3_bind_text(statement.get(), 1, host->c_str(), -1, SQLITE_TRANSIENT);
-  return statement;
+  return preparePairsForHost(database, selectColumns, host);
 }
 
 PreparedStatement prepareCsvQueryForUserAgents(sqlite3* database, const std::vector<std::string>& userAgents) {
-  return expandListParams(
-      database, std::string(selectColumns) + "\nWHERE json(RequestHeaders)->>'User-Agent' in ({{list_params}})",
-      userAgents);
+  return preparePairsForUserAgents(database, selectColumns, userAgents);
 }
 
 ExportResult exportCsvForHost(sqlite3* database, const std::optional<std::string>& host) {

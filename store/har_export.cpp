@@ -8,7 +8,7 @@
 #include "platform/foundation/date_formatter.h"
 #include "store/column_values.h"
 #include "store/foundation_json_writer.h"
-#include "store/list_params.h"
+#include "store/pair_queries.h"
 
 namespace store {
 namespace {
@@ -74,19 +74,11 @@ std::string creatorVersion() {
 }  // namespace
 
 PreparedStatement prepareHarQueryForHost(sqlite3* database, const std::optional<std::string>& host) {
-  std::string sql = selectColumns;
-  if (host) sql += "\nWHERE json(RequestHeaders)->>'Host' = ?1";
-  sqlite3_stmt* handle = nullptr;
-  sqlite3_prepare_v2(database, sql.c_str(), -1, &handle, nullptr);
-  PreparedStatement statement(handle);
-  if (statement && host) sqlite3_bind_text(statement.get(), 1, host->c_str(), -1, SQLITE_TRANSIENT);
-  return statement;
+  return preparePairsForHost(database, selectColumns, host);
 }
 
 PreparedStatement prepareHarQueryForUserAgents(sqlite3* database, const std::vector<std::string>& userAgents) {
-  return expandListParams(
-      database, std::string(selectColumns) + "\nWHERE json(RequestHeaders)->>'User-Agent' in ({{list_params}})",
-      userAgents);
+  return preparePairsForUserAgents(database, selectColumns, userAgents);
 }
 
 std::vector<HARHeader> harHeadersFromDictionary(HeaderList headers) {

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "store/sqlite_handle.h"
+
+namespace store {
+
+// The export queries over HttpPairs: `select` followed by the filter. An empty
+// owner when preparing fails.
+
+// No host: every pair. A host: the pairs whose request header "Host" equals it.
+PreparedStatement preparePairsForHost(sqlite3* database, const std::string& select,
+                                      const std::optional<std::string>& host);
+// The pairs whose request header "User-Agent" is one of the texts (none for no texts).
+PreparedStatement preparePairsForUserAgents(sqlite3* database, const std::string& select,
+                                            const std::vector<std::string>& userAgents);
+
+}  // namespace store
