@@ -10,16 +10,13 @@
 
 #include "build_settings.h"
 #include "platform/foundation/run_loop.h"
+#include "tests/support/test_delegates.h"
 
 namespace capture::testing {
 
-PresentingDelegate::PresentingDelegate() : window_(std::make_shared<uikit::Window>()) {
-  window_->rootViewController = std::make_shared<uikit::ViewController>();
-}
-
 CertificateDevice::CertificateDevice(const std::string& deviceJson) {
   std::ofstream(device_.path() / "device.json") << deviceJson;
-  uikit::Application::sharedApplication().setDelegate(std::make_unique<PresentingDelegate>());
+  uikit::Application::sharedApplication().setDelegate(std::make_unique<test_support::DelegateWithWindow>(test_support::windowWithRootViewController()));
 }
 
 CertificateDevice::~CertificateDevice() { uikit::Application::sharedApplication().setDelegate(nullptr); }

@@ -13,20 +13,6 @@
 
 namespace capture::testing {
 
-// An application delegate whose window has a root view controller.
-class PresentingDelegate : public uikit::ApplicationDelegate {
- public:
-  PresentingDelegate();
-  bool didFinishLaunchingWithOptions(uikit::Application&, const std::optional<uikit::LaunchOptions>&) override {
-    return true;
-  }
-  bool respondsToWindow() const override { return true; }
-  std::shared_ptr<uikit::Window> window() const override { return window_; }
-
- private:
-  std::shared_ptr<uikit::Window> window_;
-};
-
 // A fresh device (with `deviceJson` as its settings), a presenting delegate,
 // and helpers to reach the container and to run the module's methods.
 class CertificateDevice {

@@ -13,32 +13,13 @@
 #include "store/database.h"
 #include "tests/store/http_pairs_fixture.h"
 #include "tests/support/temporary_device.h"
+#include "tests/support/test_delegates.h"
 
 namespace capture {
 namespace {
 
 using test_support::Null;
 using test_support::PairRow;
-
-class DelegateWithWindow : public uikit::ApplicationDelegate {
- public:
-  explicit DelegateWithWindow(std::shared_ptr<uikit::Window> window) : window_(std::move(window)) {}
-  bool didFinishLaunchingWithOptions(uikit::Application&, const std::optional<uikit::LaunchOptions>&) override {
-    return true;
-  }
-  bool respondsToWindow() const override { return true; }
-  std::shared_ptr<uikit::Window> window() const override { return window_; }
-
- private:
-  std::shared_ptr<uikit::Window> window_;
-};
-
-class WindowlessDelegate : public uikit::ApplicationDelegate {
- public:
-  bool didFinishLaunchingWithOptions(uikit::Application&, const std::optional<uikit::LaunchOptions>&) override {
-    return true;
-  }
-};
 
 // How one call settled, and where.
 struct Settlement {
@@ -52,7 +33,7 @@ struct Settlement {
 struct ExportMethods : ::testing::Test {
   ExportMethods() {
     window->rootViewController = root;
-    uikit::Application::sharedApplication().setDelegate(std::make_unique<DelegateWithWindow>(window));
+    uikit::Application::sharedApplication().setDelegate(std::make_unique<test_support::DelegateWithWindow>(window));
   }
   ~ExportMethods() override { uikit::Application::sharedApplication().setDelegate(nullptr); }
 
@@ -146,7 +127,7 @@ TEST_F(ExportMethods, EveryExportResolvesWithAnEmptyListOrNullAndNoRows) {
 }
 
 TEST_F(ExportMethods, WithoutAWindowNothingIsShownAndTheExportStillResolves) {
-  uikit::Application::sharedApplication().setDelegate(std::make_unique<WindowlessDelegate>());
+  uikit::Application::sharedApplication().setDelegate(std::make_unique<test_support::WindowlessDelegate>());
   auto settled = call([](VPNManager& m, auto resolve, auto reject) { m.exportHar(std::nullopt, resolve, reject); });
   EXPECT_TRUE(settled.resolved);
   EXPECT_EQ(root->presentedViewController(), nullptr);

@@ -7,29 +7,10 @@
 #include "platform/uikit/activity_view_controller.h"
 #include "platform/uikit/application.h"
 #include "tests/support/temporary_device.h"
+#include "tests/support/test_delegates.h"
 
 namespace store {
 namespace {
-
-class DelegateWithWindow : public uikit::ApplicationDelegate {
- public:
-  explicit DelegateWithWindow(std::shared_ptr<uikit::Window> window) : window_(std::move(window)) {}
-  bool didFinishLaunchingWithOptions(uikit::Application&, const std::optional<uikit::LaunchOptions>&) override {
-    return true;
-  }
-  bool respondsToWindow() const override { return true; }
-  std::shared_ptr<uikit::Window> window() const override { return window_; }
-
- private:
-  std::shared_ptr<uikit::Window> window_;
-};
-
-class WindowlessDelegate : public uikit::ApplicationDelegate {
- public:
-  bool didFinishLaunchingWithOptions(uikit::Application&, const std::optional<uikit::LaunchOptions>&) override {
-    return true;
-  }
-};
 
 struct ShareSheet : ::testing::Test {
   void TearDown() override { uikit::Application::sharedApplication().setDelegate(nullptr); }
@@ -48,10 +29,10 @@ struct ShareSheet : ::testing::Test {
 
 TEST_F(ShareSheet, PresenterIsTheRootViewControllerOfTheDelegatesWindow) {
   EXPECT_EQ(rootPresenter(), nullptr);
-  uikit::Application::sharedApplication().setDelegate(std::make_unique<WindowlessDelegate>());
+  uikit::Application::sharedApplication().setDelegate(std::make_unique<test_support::WindowlessDelegate>());
   EXPECT_EQ(rootPresenter(), nullptr);
   auto window = std::make_shared<uikit::Window>();
-  uikit::Application::sharedApplication().setDelegate(std::make_unique<DelegateWithWindow>(window));
+  uikit::Application::sharedApplication().setDelegate(std::make_unique<test_support::DelegateWithWindow>(window));
   EXPECT_EQ(rootPresenter(), nullptr);
   window->rootViewController = std::make_shared<uikit::ViewController>();
   EXPECT_EQ(rootPresenter(), window->rootViewController);
