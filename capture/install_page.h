@@ -6,7 +6,7 @@
 namespace capture {
 
 // The authority's download page, served on the device's loopback interface.
-inline constexpr const char* certificateDownloadPageURL = "http://127.0.0.1:16000/Bramblecourt.pem";
+inline constexpr const char* certificateDownloadPageURL = "http://localhost:16000/Bramblecourt.pem";
 
 // Unless the authority is installed: on a Mac, shares ca_cert.pem itself; on
 // a phone or pad, opens the download page. The check runs on the calling

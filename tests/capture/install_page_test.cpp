@@ -39,7 +39,7 @@ TEST(InstallPage, OnAPhoneTheDownloadPageOpensAsAPageSheetWithADoneButton) {
   EXPECT_EQ(entries[0]["controller"], "SFSafariViewController");
   EXPECT_EQ(entries[0]["animated"], true);
   EXPECT_EQ(entries[0]["details"],
-            (nlohmann::json{{"url", "http://127.0.0.1:16000/Bramblecourt.pem"},
+            (nlohmann::json{{"url", "http://localhost:16000/Bramblecourt.pem"},
                             {"modalPresentationStyle", 1},
                             {"dismissButtonStyle", 0}}));
   EXPECT_EQ(device.root()->presentedViewController()->kind(), "SFSafariViewController");

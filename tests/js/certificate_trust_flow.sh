@@ -29,7 +29,7 @@ run() {  # run <label> <expected installed> <expected trusted> <expected present
 }
 
 run fresh false false 1
-grep -q '"url":"http://127.0.0.1:16000/Bramblecourt.pem"' "$work/ui.log" || { echo "fresh: wrong page" >&2; failed=1; }
+grep -q '"url":"http://localhost:16000/Bramblecourt.pem"' "$work/ui.log" || { echo "fresh: wrong page" >&2; failed=1; }
 mkdir -p "$work/device/Trust/installed" "$work/device/Trust/trusted"
 cp "$container/ca_cert.pem" "$work/device/Trust/installed/"
 run installed true false 0
