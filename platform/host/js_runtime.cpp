@@ -1,5 +1,6 @@
 #include "platform/host/js_runtime.h"
 
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 
@@ -63,6 +64,23 @@ std::string joinForConsole(JSContextRef context, const std::vector<JSValueRef>& 
   return line;
 }
 
+using Arguments = std::vector<JSValueRef>;
+
+JSValueRef logLine(JSContextRef context, const Arguments& arguments, FILE* stream) {
+  std::fflush(stdout);  // standard error must not overtake what was logged before
+  std::string line = joinForConsole(context, arguments) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stream);
+  std::fflush(stream);
+  return nullptr;
+}
+
+JSValueRef exitRun(JSContextRef context, const Arguments& arguments) {
+  double code = arguments.empty() ? 0 : JSValueToNumber(context, arguments[0], nullptr);
+  std::fflush(stdout);
+  foundation::RunLoop::main().stop(std::isnan(code) ? 1 : static_cast<int>(code));
+  return nullptr;
+}
+
 }  // namespace
 
 JsRuntime::JsRuntime() : context_(JSGlobalContextCreate(nullptr)) {
@@ -87,19 +105,12 @@ JSObjectRef JsRuntime::makeFunction(const std::string& name, NativeFunction func
 void JsRuntime::installConsole() {
   JSObjectRef console = JSObjectMake(context_, nullptr, nullptr);
   setProperty(context_, console, "log",
-              makeFunction("log", [](JSContextRef context, const std::vector<JSValueRef>& arguments, JSValueRef*) {
-                std::string line = joinForConsole(context, arguments) + "\n";
-                std::fwrite(line.data(), 1, line.size(), stdout);
-                std::fflush(stdout);
-                return nullptr;
+              makeFunction("log", [](JSContextRef context, const Arguments& arguments, JSValueRef*) {
+                return logLine(context, arguments, stdout);
               }));
   setProperty(context_, console, "error",
-              makeFunction("error", [](JSContextRef context, const std::vector<JSValueRef>& arguments, JSValueRef*) {
-                std::fflush(stdout);
-                std::string line = joinForConsole(context, arguments) + "\n";
-                std::fwrite(line.data(), 1, line.size(), stderr);
-                std::fflush(stderr);
-                return nullptr;
+              makeFunction("error", [](JSContextRef context, const Arguments& arguments, JSValueRef*) {
+                return logLine(context, arguments, stderr);
               }));
   setProperty(context_, JSContextGetGlobalObject(context_), "console", console);
 }
@@ -108,76 +119,82 @@ void JsRuntime::installTimers() {
   JSObjectRef global = JSContextGetGlobalObject(context_);
   setProperty(
       context_, global, "setTimeout",
-      makeFunction("setTimeout", [this](JSContextRef context, const std::vector<JSValueRef>& arguments,
-                                        JSValueRef* exception) -> JSValueRef {
-        JSObjectRef callback = arguments.empty() ? nullptr : JSValueToObject(context, arguments[0], nullptr);
-        if (!callback || !JSObjectIsFunction(context, callback)) {
-          *exception = makeTypeError(context, "setTimeout expects a function");
-          return nullptr;
-        }
-        double delay = arguments.size() > 1 ? JSValueToNumber(context, arguments[1], nullptr) : 0;
-        if (!(delay > 0)) delay = 0;
-        JSValueProtect(context, callback);
-        auto id = std::make_shared<foundation::RunLoop::TimerId>(0);
-        *id = foundation::RunLoop::main().addTimer(
-            std::chrono::microseconds(static_cast<long long>(delay * 1000)), [this, id, callback] {
-              timers_.erase(*id);
-              call(callback, {});
-              JSValueUnprotect(context_, callback);
-            });
-        timers_[*id] = callback;
-        return JSValueMakeNumber(context, static_cast<double>(*id));
+      makeFunction("setTimeout", [this](JSContextRef context, const Arguments& arguments, JSValueRef* exception) {
+        return setTimeout(context, arguments, exception);
       }));
   setProperty(context_, global, "clearTimeout",
-              makeFunction("clearTimeout", [this](JSContextRef context, const std::vector<JSValueRef>& arguments,
-                                                  JSValueRef*) -> JSValueRef {
-                if (arguments.empty() || !JSValueIsNumber(context, arguments[0])) return nullptr;
-                auto id = static_cast<foundation::RunLoop::TimerId>(JSValueToNumber(context, arguments[0], nullptr));
-                auto it = timers_.find(id);
-                if (it == timers_.end()) return nullptr;
-                foundation::RunLoop::main().cancelTimer(id);
-                JSValueUnprotect(context_, it->second);
-                timers_.erase(it);
-                return nullptr;
+              makeFunction("clearTimeout", [this](JSContextRef context, const Arguments& arguments, JSValueRef*) {
+                return clearTimeout(context, arguments);
               }));
 }
 
 void JsRuntime::installHost() {
   host_ = JSObjectMake(context_, nullptr, nullptr);
   setProperty(context_, host_, "modules", JSObjectMake(context_, nullptr, nullptr));
-  setProperty(context_, host_, "registerRoot",
-              makeFunction("registerRoot", [this](JSContextRef context, const std::vector<JSValueRef>& arguments,
-                                                  JSValueRef* exception) -> JSValueRef {
-                JSObjectRef function =
-                    arguments.size() == 2 ? JSValueToObject(context, arguments[1], nullptr) : nullptr;
-                if (!JSValueIsString(context, arguments.empty() ? nullptr : arguments[0]) || !function ||
-                    !JSObjectIsFunction(context, function)) {
-                  *exception = makeTypeError(context, "Host.registerRoot expects (string, function)");
-                  return nullptr;
-                }
-                std::string name = toDisplayString(context, arguments[0]);
-                JSValueProtect(context, function);
-                if (auto old = roots_.find(name); old != roots_.end()) JSValueUnprotect(context, old->second);
-                roots_[name] = function;
-                return nullptr;
-              }));
+  setProperty(
+      context_, host_, "registerRoot",
+      makeFunction("registerRoot", [this](JSContextRef context, const Arguments& arguments, JSValueRef* exception) {
+        return registerRoot(context, arguments, exception);
+      }));
   setProperty(context_, host_, "exit",
-              makeFunction("exit", [](JSContextRef context, const std::vector<JSValueRef>& arguments,
-                                      JSValueRef*) -> JSValueRef {
-                double code = arguments.empty() ? 0 : JSValueToNumber(context, arguments[0], nullptr);
-                std::fflush(stdout);
-                foundation::RunLoop::main().stop(code == code ? static_cast<int>(code) : 1);
-                return nullptr;
+              makeFunction("exit", [](JSContextRef context, const Arguments& arguments, JSValueRef*) {
+                return exitRun(context, arguments);
               }));
   setProperty(context_, JSContextGetGlobalObject(context_), "Host", host_);
 
-  JSObjectRef onUnhandled = makeFunction(
-      "unhandledRejection",
-      [this](JSContextRef, const std::vector<JSValueRef>& arguments, JSValueRef*) -> JSValueRef {
+  JSObjectRef onUnhandled =
+      makeFunction("unhandledRejection", [this](JSContextRef, const Arguments& arguments, JSValueRef*) -> JSValueRef {
         reportFatal("Unhandled promise rejection", arguments.size() > 1 ? arguments[1] : nullptr);
         return nullptr;
       });
   JSGlobalContextSetUnhandledRejectionCallback(context_, onUnhandled, nullptr);
+}
+
+JSValueRef JsRuntime::setTimeout(JSContextRef context, const std::vector<JSValueRef>& arguments,
+                                 JSValueRef* exception) {
+  JSObjectRef callback = arguments.empty() ? nullptr : JSValueToObject(context, arguments[0], nullptr);
+  if (!callback || !JSObjectIsFunction(context, callback)) {
+    *exception = makeTypeError(context, "setTimeout expects a function");
+    return nullptr;
+  }
+  double delay = arguments.size() > 1 ? JSValueToNumber(context, arguments[1], nullptr) : 0;
+  if (!(delay > 0)) delay = 0;
+  JSValueProtect(context, callback);
+  auto id = std::make_shared<foundation::RunLoop::TimerId>(0);
+  *id = foundation::RunLoop::main().addTimer(std::chrono::microseconds(static_cast<long long>(delay * 1000)),
+                                             [this, id, callback] {
+                                               timers_.erase(*id);
+                                               call(callback, {});
+                                               JSValueUnprotect(context_, callback);
+                                             });
+  timers_[*id] = callback;
+  return JSValueMakeNumber(context, static_cast<double>(*id));
+}
+
+JSValueRef JsRuntime::clearTimeout(JSContextRef context, const std::vector<JSValueRef>& arguments) {
+  if (arguments.empty() || !JSValueIsNumber(context, arguments[0])) return nullptr;
+  auto id = static_cast<foundation::RunLoop::TimerId>(JSValueToNumber(context, arguments[0], nullptr));
+  auto it = timers_.find(id);
+  if (it == timers_.end()) return nullptr;
+  foundation::RunLoop::main().cancelTimer(id);
+  JSValueUnprotect(context_, it->second);
+  timers_.erase(it);
+  return nullptr;
+}
+
+JSValueRef JsRuntime::registerRoot(JSContextRef context, const std::vector<JSValueRef>& arguments,
+                                   JSValueRef* exception) {
+  JSObjectRef function = arguments.size() == 2 ? JSValueToObject(context, arguments[1], nullptr) : nullptr;
+  if (arguments.size() != 2 || !JSValueIsString(context, arguments[0]) || !function ||
+      !JSObjectIsFunction(context, function)) {
+    *exception = makeTypeError(context, "Host.registerRoot expects (string, function)");
+    return nullptr;
+  }
+  std::string name = toDisplayString(context, arguments[0]);
+  JSValueProtect(context, function);
+  if (auto old = roots_.find(name); old != roots_.end()) JSValueUnprotect(context, old->second);
+  roots_[name] = function;
+  return nullptr;
 }
 
 void JsRuntime::reportFatal(const std::string& what, JSValueRef error) {

@@ -45,6 +45,9 @@ class JsRuntime {
   void installConsole();
   void installTimers();
   void installHost();
+  JSValueRef setTimeout(JSContextRef context, const std::vector<JSValueRef>& arguments, JSValueRef* exception);
+  JSValueRef clearTimeout(JSContextRef context, const std::vector<JSValueRef>& arguments);
+  JSValueRef registerRoot(JSContextRef context, const std::vector<JSValueRef>& arguments, JSValueRef* exception);
 
   JSGlobalContextRef context_;
   JSObjectRef host_ = nullptr;
