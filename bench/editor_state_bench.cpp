@@ -1,5 +1,7 @@
 // Building an editor state (parse, queries, runs) against a bare parse of the
 // same text. Run by hand: build/bin/bench_editor_state
+#include <tree_sitter/api.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -10,8 +12,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <tree_sitter/api.h>
 
 #include "editor/editor_state_building.h"
 #include "editor/lumenkite_light_theme.h"
@@ -60,8 +60,10 @@ std::string repeatTo(const std::string& unit, std::size_t size) {
 }
 
 std::string jsonText(std::size_t size) {
-  std::string body = repeatTo(R"({"id": 12345, "name": "sample \"name\"", "tags": ["a", "b"], "ok": true, "ratio": 0.5, "none": null},
-)", size);
+  std::string body =
+      repeatTo(R"({"id": 12345, "name": "sample \"name\"", "tags": ["a", "b"], "ok": true, "ratio": 0.5, "none": null},
+)",
+               size);
   return "[\n" + body + "{}]\n";
 }
 
@@ -73,14 +75,18 @@ function compute(value, factor) {
   for (let i = 0; i < 3; i++) { console.log("step", i); }
   return new Map([[value, result]]);
 }
-)", size);
+)",
+                  size);
 }
 
 std::string htmlText(std::size_t size) {
-  return "<!DOCTYPE html>\n<html>\n" + repeatTo(R"(<div class="card" id="c1"><p>Some <b>text</b> here</p><!-- note --></div>
+  return "<!DOCTYPE html>\n<html>\n" +
+         repeatTo(R"(<div class="card" id="c1"><p>Some <b>text</b> here</p><!-- note --></div>
 <script>const total = items.reduce((a, b) => a + b, 0); console.log("total", total);</script>
 <style>.card { margin: 4px; color: #333; } p > b { font-weight: bold; }</style>
-)", size) + "</html>\n";
+)",
+                  size) +
+         "</html>\n";
 }
 
 double secondsOf(const std::function<void()>& work, int repetitions) {
@@ -156,9 +162,11 @@ void compare(const char* label, const std::string& text, const TSLanguage* gramm
   auto state = makeState(text);
   std::size_t peakBeyond = peakBytes.load() - before;
   std::size_t kept = liveBytes.load() - before;
-  std::printf("%-11s %8zu bytes  bare parse %7.1f ms  state %7.1f ms  ratio %4.2fx  peak %5.2f B/byte  kept %5.2f B/byte  (%zu runs)\n",
-              label, text.size(), bare * 1e3, built * 1e3, built / bare, double(peakBeyond) / text.size(),
-              double(kept) / text.size(), state->highlightRuns().size());
+  std::printf(
+      "%-11s %8zu bytes  bare parse %7.1f ms  state %7.1f ms  ratio %4.2fx  peak %5.2f B/byte  kept %5.2f B/byte  (%zu "
+      "runs)\n",
+      label, text.size(), bare * 1e3, built * 1e3, built / bare, double(peakBeyond) / text.size(),
+      double(kept) / text.size(), state->highlightRuns().size());
   (void)states;
 }
 
@@ -172,7 +180,8 @@ int main() {
   compare("html", html, languages::html()->grammar, byTextType("html"));
   double layers = secondsOf([&] { parseHtmlLayers(html); }, 5);
   double state = secondsOf([&] { editor::makeEditorState({html, "html", 14}); }, 5);
-  std::printf("html        against bare parses of the HTML and of every script and style body: %7.1f ms, ratio %4.2fx\n",
-              layers * 1e3, state / layers);
+  std::printf(
+      "html        against bare parses of the HTML and of every script and style body: %7.1f ms, ratio %4.2fx\n",
+      layers * 1e3, state / layers);
   return 0;
 }

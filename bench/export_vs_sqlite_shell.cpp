@@ -90,11 +90,11 @@ std::string headers(const std::vector<std::string>& names, int row) {
 }
 
 void fill(sqlite3* database, int pairs) {
-  const std::vector<std::string> requestNames = {"Host",          "User-Agent", "Accept",       "Accept-Encoding",
-                                                 "Accept-Language", "Cookie",   "Authorization", "Content-Type",
-                                                 "Content-Length", "Referer"};
-  const std::vector<std::string> responseNames = {"Date",        "Server",         "Content-Type", "Content-Length",
-                                                  "Cache-Control", "ETag",         "Set-Cookie",   "Expires",
+  const std::vector<std::string> requestNames = {
+      "Host",   "User-Agent",    "Accept",       "Accept-Encoding", "Accept-Language",
+      "Cookie", "Authorization", "Content-Type", "Content-Length",  "Referer"};
+  const std::vector<std::string> responseNames = {"Date",          "Server",         "Content-Type", "Content-Length",
+                                                  "Cache-Control", "ETag",           "Set-Cookie",   "Expires",
                                                   "Last-Modified", "X-Frame-Options"};
   sqlite3_exec(database, "BEGIN", nullptr, nullptr, nullptr);
   sqlite3_stmt* insert = nullptr;
@@ -128,11 +128,15 @@ std::string harQuery() {
          "json_object('name', 'Bramblecourt', 'version', '1.0'), 'entries', json_group_array(json_object("
          "'startedDateTime', strftime('%Y-%m-%dT%H:%M:%SZ', Date, 'unixepoch'), "
          "'request', json_object('method', Method, 'url', 'https://' || coalesce(RequestHeaders->>'Host', '') || URL, "
-         "'headers', json(" + headerList("RequestHeaders") + "), 'httpVersion', '1.1', 'cookies', json_array(), "
+         "'headers', json(" +
+         headerList("RequestHeaders") +
+         "), 'httpVersion', '1.1', 'cookies', json_array(), "
          "'queryString', json_array(), 'headersSize', -1, 'bodySize', -1, "
          "'postData', json_object('mimeType', 'application/json', 'text', CAST(RequestBody AS TEXT))), "
          "'response', json_object('status', Status, 'statusText', StatusMessage, "
-         "'headers', json(" + headerList("ResponseHeaders") + "), "
+         "'headers', json(" +
+         headerList("ResponseHeaders") +
+         "), "
          "'content', json_object('mimeType', 'application/json', 'text', CAST(ResponseBody AS TEXT), "
          "'size', length(ResponseBody)), 'httpVersion', '1.1', 'cookies', json_array(), 'redirectURL', '', "
          "'headersSize', -1, 'bodySize', -1), 'time', 0, 'cache', json_object(), "
@@ -206,11 +210,11 @@ int main(int argc, char** argv) {
     shell.push_back(kind.query);
     Run theirs = best(3, shell, shellOut);
     double peakMiB = ours.peakKiB / 1024.0;
-    std::printf("export%s: %.3f s, sqlite3 shell %.3f s (%.1f MiB): time ratio %.2f; "
-                "peak memory %.1f MiB for a %.1f MiB file: memory ratio %.2f\n",
-                kind.name == std::string("har") ? "Har" : "Csv", ours.seconds, theirs.seconds,
-                fs::file_size(shellOut) / 1048576.0, ours.seconds / theirs.seconds, peakMiB, outputMiB,
-                peakMiB / outputMiB);
+    std::printf(
+        "export%s: %.3f s, sqlite3 shell %.3f s (%.1f MiB): time ratio %.2f; "
+        "peak memory %.1f MiB for a %.1f MiB file: memory ratio %.2f\n",
+        kind.name == std::string("har") ? "Har" : "Csv", ours.seconds, theirs.seconds,
+        fs::file_size(shellOut) / 1048576.0, ours.seconds / theirs.seconds, peakMiB, outputMiB, peakMiB / outputMiB);
   }
   fs::remove_all(device);
   return 0;

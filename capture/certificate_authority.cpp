@@ -86,8 +86,7 @@ bssl::UniquePtr<X509> makeCACertificate(EVP_PKEY* key, std::int64_t years) {
   if (!certificate) return nullptr;
   bool built = setSerial(certificate.get()) && X509_set_version(certificate.get(), X509_VERSION_3) &&
                X509_gmtime_adj(X509_getm_notBefore(certificate.get()), 0) &&
-               X509_gmtime_adj(X509_getm_notAfter(certificate.get()), span) &&
-               X509_set_pubkey(certificate.get(), key);
+               X509_gmtime_adj(X509_getm_notAfter(certificate.get()), span) && X509_set_pubkey(certificate.get(), key);
   if (!built) return ERR_clear_error(), nullptr;
   X509_NAME* subject = X509_get_subject_name(certificate.get());
   if (!addSubjectEntries(subject, caOrganisationName(std::chrono::system_clock::now())) ||
@@ -105,9 +104,8 @@ bool replaceCertificateAuthority(X509* certificate, EVP_PKEY* key) {
     std::filesystem::path path;
     std::filesystem::path temporary;
   };
-  std::vector<Target> targets{{caCertificateFileName, false, {}, {}},
-                              {caKeyFileName, true, {}, {}},
-                              {childKeyFileName, true, {}, {}}};
+  std::vector<Target> targets{
+      {caCertificateFileName, false, {}, {}}, {caKeyFileName, true, {}, {}}, {childKeyFileName, true, {}, {}}};
   for (auto& target : targets) {
     auto path = store::appGroupFilePath(target.name);
     // Named to end like the file it becomes, so a leftover goes with the next replacement.
@@ -128,8 +126,8 @@ bool replaceCertificateAuthority(X509* certificate, EVP_PKEY* key) {
     for (const auto& target : targets) files.removeItemAtPath(target.temporary);
   };
   for (const auto& target : targets) {
-    bool written = target.isKey ? writePrivateKeyPEM(target.temporary, key)
-                                : writeCertificatePEM(target.temporary, certificate);
+    bool written =
+        target.isKey ? writePrivateKeyPEM(target.temporary, key) : writeCertificatePEM(target.temporary, certificate);
     if (!written) return discard(), false;
   }
   for (size_t i = 0; i < targets.size(); ++i) {

@@ -46,7 +46,8 @@ bssl::UniquePtr<GENERAL_NAME> generalName(const std::string& name) {
 
 std::string leafFileName(const std::string& host, const std::vector<std::string>& alternativeNames) {
   std::string name = host;
-  std::replace_if(name.begin(), name.end(), [](char c) { return c == '*' || c == '/' || c == '\0'; }, '_');
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return c == '*' || c == '/' || c == '\0'; }, '_');
   return name + std::to_string(foundation::stringHash(joined(alternativeNames))) + ".pem";
 }
 
@@ -84,7 +85,8 @@ std::optional<LeafFiles> makeLeafCertificate(const std::string& host,
 bssl::UniquePtr<X509_REQ> makeCertificateRequest(const std::string& host, EVP_PKEY* key) {
   bssl::UniquePtr<X509_REQ> request(X509_REQ_new());
   // Version 1 (the value 0) is the only request version there is; BoringSSL refuses any other.
-  if (!request || !X509_REQ_set_pubkey(request.get(), key) || !X509_REQ_set_version(request.get(), X509_REQ_VERSION_1) ||
+  if (!request || !X509_REQ_set_pubkey(request.get(), key) ||
+      !X509_REQ_set_version(request.get(), X509_REQ_VERSION_1) ||
       !addSubjectEntries(X509_REQ_get_subject_name(request.get()), host) ||
       !X509_REQ_sign(request.get(), key, EVP_sha256())) {
     ERR_clear_error();

@@ -24,8 +24,7 @@ std::string leafFileName(const std::string& host, const std::vector<std::string>
 // existing file is returned as it is, else a new leaf is issued, signed with
 // ca_key.key and written. None when the container, a key, the CA certificate,
 // an object, the signature or the write fails; then no file is written.
-std::optional<LeafFiles> makeLeafCertificate(const std::string& host,
-                                             const std::vector<std::string>& alternativeNames);
+std::optional<LeafFiles> makeLeafCertificate(const std::string& host, const std::vector<std::string>& alternativeNames);
 
 // A signed request: subject C = "US", O = CN = host, the public key of `key`.
 bssl::UniquePtr<X509_REQ> makeCertificateRequest(const std::string& host, EVP_PKEY* key);

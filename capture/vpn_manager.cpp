@@ -6,22 +6,23 @@ namespace capture {
 std::vector<host::MethodRecord> VPNManager::methodRecords() const {
   using host::exportMethod;
   return {
-      exportMethod("", "enableVPN:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
-                   false, &VPNManager::enableVPN),
-      exportMethod("", "toggleVPN:(BOOL)enabled resolver:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
-                   false, &VPNManager::toggleVPN),
+      exportMethod("", "enableVPN:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject", false,
+                   &VPNManager::enableVPN),
+      exportMethod(
+          "", "toggleVPN:(BOOL)enabled resolver:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
+          false, &VPNManager::toggleVPN),
       exportMethod("", "isVPNProfileInstalled:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
                    false, &VPNManager::isVPNProfileInstalled),
       exportMethod("", "createCACertAndKey:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
                    false, &VPNManager::createCACertAndKey),
-      exportMethod("", "isCertReady:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
-                   false, &VPNManager::isCertReady),
-      exportMethod("", "isCertInstalled:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
-                   false, &VPNManager::isCertInstalled),
+      exportMethod("", "isCertReady:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject", false,
+                   &VPNManager::isCertReady),
+      exportMethod("", "isCertInstalled:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject", false,
+                   &VPNManager::isCertInstalled),
       exportMethod("", "isCertFullyTrusted:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
                    false, &VPNManager::isCertFullyTrusted),
-      exportMethod("", "isVPNRunning:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
-                   false, &VPNManager::isVPNRunning),
+      exportMethod("", "isVPNRunning:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject", false,
+                   &VPNManager::isVPNRunning),
       exportMethod("", "clearDb:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject", false,
                    &VPNManager::clearDb),
       exportMethod("",
@@ -40,8 +41,8 @@ std::vector<host::MethodRecord> VPNManager::methodRecords() const {
                    "exportHarByAgents:(NSArray *)userAgents resolver:(RCTPromiseResolveBlock)resolve "
                    "rejecter:(RCTPromiseRejectBlock)reject",
                    false, &VPNManager::exportHarByAgents),
-      exportMethod("", "toggleLocalDNS:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
-                   false, &VPNManager::toggleLocalDNS),
+      exportMethod("", "toggleLocalDNS:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject", false,
+                   &VPNManager::toggleLocalDNS),
       exportMethod("", "isLocalDNSEnabled:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
                    false, &VPNManager::isLocalDNSEnabled),
       exportMethod("",
@@ -69,8 +70,8 @@ std::vector<host::MethodRecord> VPNManager::methodRecords() const {
                    false, &VPNManager::deleteOverride),
       exportMethod("", "getOverrides:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject", false,
                    &VPNManager::getOverrides),
-      exportMethod("", "enableCapture:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
-                   false, &VPNManager::enableCapture),
+      exportMethod("", "enableCapture:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject", false,
+                   &VPNManager::enableCapture),
   };
 }
 

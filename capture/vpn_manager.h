@@ -47,8 +47,8 @@ class VPNManager : public host::BridgeModule {
   void toggleBlockRequestUrl(std::optional<std::string> url, PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void getBlockedRequestUrls(PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void overrideHttp(std::optional<std::string> method, std::optional<std::string> url,
-                    std::optional<std::string> httpString, std::optional<std::string> type,
-                    PromiseResolveBlock resolve, PromiseRejectBlock reject);
+                    std::optional<std::string> httpString, std::optional<std::string> type, PromiseResolveBlock resolve,
+                    PromiseRejectBlock reject);
   void deleteOverride(std::optional<std::string> method, std::optional<std::string> url,
                       std::optional<std::string> type, PromiseResolveBlock resolve, PromiseRejectBlock reject);
   void getOverrides(PromiseResolveBlock resolve, PromiseRejectBlock reject);

@@ -22,7 +22,6 @@ struct EditorStateInputs {
 std::shared_ptr<const codeeditor::EditorState> makeEditorState(EditorStateInputs inputs);
 
 // Makes the state, then hands it to the view's applyEditorState on the main queue.
-void buildEditorState(std::shared_ptr<CodeEditorView> view, EditorStateInputs inputs,
-                      std::uint64_t generation);
+void buildEditorState(std::shared_ptr<CodeEditorView> view, EditorStateInputs inputs, std::uint64_t generation);
 
 }  // namespace editor

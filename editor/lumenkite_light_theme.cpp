@@ -9,24 +9,58 @@ using uikit::Color;
 using uikit::Font;
 using uikit::FontWeight;
 
-
 Color colorFor(HighlightName name) {
   using enum HighlightName;
   switch (name) {
-    case textProperty: case field: case functionMethod: case variableParameter: case unionElm:
-    case function: case method: case property: case attribute: case variable: case parameter:
+    case textProperty:
+    case field:
+    case functionMethod:
+    case variableParameter:
+    case unionElm:
+    case function:
+    case method:
+    case property:
+    case attribute:
+    case variable:
+    case parameter:
       return Color::fromRgb8(66, 113, 174);
-    case textUri: case textEnvironment: case include: case conditional: case _repeat:
-    case metaImportElm: case storageTypeElm: case keyword: case type:
+    case textUri:
+    case textEnvironment:
+    case include:
+    case conditional:
+    case _repeat:
+    case metaImportElm:
+    case storageTypeElm:
+    case keyword:
+    case type:
       return Color::fromRgb8(137, 89, 168);
-    case none: case textTitle: case textStrong: case textEmphasis: case textWarning: case textDanger:
+    case none:
+    case textTitle:
+    case textStrong:
+    case textEmphasis:
+    case textWarning:
+    case textDanger:
     case textEnvironmentName:
       return Color::fromRgb8(77, 77, 76);
-    case textReference: case textMath: case boolean: case float_: case number: case constant: case constructor:
+    case textReference:
+    case textMath:
+    case boolean:
+    case float_:
+    case number:
+    case constant:
+    case constructor:
       return Color::fromRgb8(245, 135, 31);
-    case textLiteral: case delimiter: case escape: case operator_: case punctuation: case tag:
+    case textLiteral:
+    case delimiter:
+    case escape:
+    case operator_:
+    case punctuation:
+    case tag:
       return Color::fromRgb8(0, 0, 0, 128.0 / 255.0);
-    case constantBuiltin: case variableBuiltin: case functionBuiltin: case stringSpecial:
+    case constantBuiltin:
+    case variableBuiltin:
+    case functionBuiltin:
+    case stringSpecial:
       return Color::fromRgb8(200, 40, 41);
     case string:
       return Color::fromRgb8(113, 140, 0);

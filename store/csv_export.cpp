@@ -1,9 +1,10 @@
 #include "store/csv_export.h"
 
+#include <locale.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <locale.h>
 
 #include "store/column_values.h"
 #include "store/header_parse.h"
@@ -12,16 +13,36 @@
 namespace store {
 
 const std::array<std::string_view, 30> csvHeaderNames = {
-    "Cache-Control",   "Connection",       "Date",
-    "Pragma",          "Transfer-Encoding", "Accept",
-    "Authorization",   "Content-Type",     "Cookie",
-    "Host",            "User-Agent",       "Referer",
-    "Accept-Encoding", "Accept-Language",  "Content-Length",
-    "Set-Cookie",      "Server",           "Location",
-    "WWW-Authenticate", "Retry-After",     "Content-Encoding",
-    "Content-Language", "Content-Location", "Expires",
-    "Last-Modified",   "ETag",             "Strict-Transport-Security",
-    "X-Frame-Options", "X-Content-Type-Options", "Content-Security-Policy",
+    "Cache-Control",
+    "Connection",
+    "Date",
+    "Pragma",
+    "Transfer-Encoding",
+    "Accept",
+    "Authorization",
+    "Content-Type",
+    "Cookie",
+    "Host",
+    "User-Agent",
+    "Referer",
+    "Accept-Encoding",
+    "Accept-Language",
+    "Content-Length",
+    "Set-Cookie",
+    "Server",
+    "Location",
+    "WWW-Authenticate",
+    "Retry-After",
+    "Content-Encoding",
+    "Content-Language",
+    "Content-Location",
+    "Expires",
+    "Last-Modified",
+    "ETag",
+    "Strict-Transport-Security",
+    "X-Frame-Options",
+    "X-Content-Type-Options",
+    "Content-Security-Policy",
 };
 
 namespace {

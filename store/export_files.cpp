@@ -17,9 +17,13 @@ std::string exportFileName(foundation::Date earliest, foundation::Date latest, c
   return "Bramblecourt " + exportTimestamp(earliest) + " \u2013 " + exportTimestamp(latest) + extension;
 }
 
-std::optional<foundation::URL> csvExportDirectory() { return foundation::FileManager::defaultManager().documentDirectory(); }
+std::optional<foundation::URL> csvExportDirectory() {
+  return foundation::FileManager::defaultManager().documentDirectory();
+}
 
-std::optional<foundation::URL> harExportDirectory() { return foundation::FileManager::defaultManager().temporaryDirectory(); }
+std::optional<foundation::URL> harExportDirectory() {
+  return foundation::FileManager::defaultManager().temporaryDirectory();
+}
 
 std::optional<foundation::Error> writeExportFile(const foundation::URL& file, std::string_view utf8Text) {
   if (foundation::writeFileAtomically(file.path(), utf8Text)) return std::nullopt;

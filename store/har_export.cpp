@@ -33,9 +33,8 @@ std::vector<HARHeader> headersOfColumn(sqlite3_stmt* statement, int column) {
 // Member names of the stored JSON differ in case from one capture to another.
 std::string hostOf(const std::vector<HARHeader>& headers) {
   for (const auto& header : headers) {
-    bool isHost = std::ranges::equal(header.name, std::string_view("host"), [](char a, char b) {
-      return std::tolower(static_cast<unsigned char>(a)) == b;
-    });
+    bool isHost = std::ranges::equal(header.name, std::string_view("host"),
+                                     [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
     if (isHost) return header.value;
   }
   return {};
@@ -50,7 +49,8 @@ HAREntry entryOfRow(sqlite3_stmt* statement, const foundation::ISO8601DateFormat
   request.headers = headersOfColumn(statement, requestHeaders);
   request.url = "https://" + hostOf(request.headers) + columnText(statement, url);
   request.httpVersion = httpVersion;
-  if (auto body = columnStrictUtf8(statement, requestBody)) request.postData = HARPostData{bodyMimeType, std::move(*body)};
+  if (auto body = columnStrictUtf8(statement, requestBody))
+    request.postData = HARPostData{bodyMimeType, std::move(*body)};
 
   HARResponse& response = entry.response;
   // The 32-bit read keeps the low 32 bits of a larger stored value.

@@ -1,10 +1,9 @@
 #include "store/header_parse.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <unordered_map>
-
-#include <nlohmann/json.hpp>
 
 namespace store {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -35,7 +35,8 @@ struct TableExistsRow {
   std::int64_t Exists = 0;
 
   static const std::vector<RowProperty<TableExistsRow>>& properties() {
-    static const std::vector<RowProperty<TableExistsRow>> list = {{"Exists", assignColumn<&TableExistsRow::Exists, TableExistsRow>}};
+    static const std::vector<RowProperty<TableExistsRow>> list = {
+        {"Exists", assignColumn<&TableExistsRow::Exists, TableExistsRow>}};
     return list;
   }
 };
@@ -45,7 +46,8 @@ struct BlockedUrl {
   std::string Url;
 
   static const std::vector<RowProperty<BlockedUrl>>& properties() {
-    static const std::vector<RowProperty<BlockedUrl>> list = {{"Id", assignColumn<&BlockedUrl::Id, BlockedUrl>}, {"Url", assignColumn<&BlockedUrl::Url, BlockedUrl>}};
+    static const std::vector<RowProperty<BlockedUrl>> list = {{"Id", assignColumn<&BlockedUrl::Id, BlockedUrl>},
+                                                              {"Url", assignColumn<&BlockedUrl::Url, BlockedUrl>}};
     return list;
   }
 };
@@ -58,11 +60,12 @@ struct HttpOverride {
   std::int32_t OverrideType = 0;
 
   static const std::vector<RowProperty<HttpOverride>>& properties() {
-    static const std::vector<RowProperty<HttpOverride>> list = {{"Id", assignColumn<&HttpOverride::Id, HttpOverride>},
-                                                                {"Method", assignColumn<&HttpOverride::Method, HttpOverride>},
-                                                                {"Url", assignColumn<&HttpOverride::Url, HttpOverride>},
-                                                                {"Data", assignColumn<&HttpOverride::Data, HttpOverride>},
-                                                                {"OverrideType", assignColumn<&HttpOverride::OverrideType, HttpOverride>}};
+    static const std::vector<RowProperty<HttpOverride>> list = {
+        {"Id", assignColumn<&HttpOverride::Id, HttpOverride>},
+        {"Method", assignColumn<&HttpOverride::Method, HttpOverride>},
+        {"Url", assignColumn<&HttpOverride::Url, HttpOverride>},
+        {"Data", assignColumn<&HttpOverride::Data, HttpOverride>},
+        {"OverrideType", assignColumn<&HttpOverride::OverrideType, HttpOverride>}};
     return list;
   }
 };

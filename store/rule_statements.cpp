@@ -52,24 +52,24 @@ bool dropPairsTable(sqlite3* database) {
 }
 
 bool insertBlockedUrl(sqlite3* database, const std::string& url) {
-  return stepOnce(prepare(database, "INSERT INTO BlockedUrls (Url)\nVALUES (?1);",
-                          [&](sqlite3_stmt* s) { bindText(s, 1, url); }),
-                  insertLines);
+  return stepOnce(
+      prepare(database, "INSERT INTO BlockedUrls (Url)\nVALUES (?1);", [&](sqlite3_stmt* s) { bindText(s, 1, url); }),
+      insertLines);
 }
 
-bool insertOverride(sqlite3* database, const std::string& method, const std::string& url,
-                    const std::string& rawHttp, const std::string& type) {
-  return stepOnce(prepare(database,
-                          "INSERT INTO HttpOverrides (Method, Url, Data, OverrideType)\nVALUES (?1, ?2, ?3, ?4);",
-                          [&](sqlite3_stmt* s) {
-                            bindText(s, 1, method);
-                            bindText(s, 2, url);
-                            // A zero-length blob, not NULL, for an empty text.
-                            sqlite3_bind_blob(s, 3, rawHttp.empty() ? "" : rawHttp.data(),
-                                              static_cast<int>(rawHttp.size()), SQLITE_TRANSIENT);
-                            sqlite3_bind_int(s, 4, overrideTypeCode(type));
-                          }),
-                  insertLines);
+bool insertOverride(sqlite3* database, const std::string& method, const std::string& url, const std::string& rawHttp,
+                    const std::string& type) {
+  return stepOnce(
+      prepare(database, "INSERT INTO HttpOverrides (Method, Url, Data, OverrideType)\nVALUES (?1, ?2, ?3, ?4);",
+              [&](sqlite3_stmt* s) {
+                bindText(s, 1, method);
+                bindText(s, 2, url);
+                // A zero-length blob, not NULL, for an empty text.
+                sqlite3_bind_blob(s, 3, rawHttp.empty() ? "" : rawHttp.data(), static_cast<int>(rawHttp.size()),
+                                  SQLITE_TRANSIENT);
+                sqlite3_bind_int(s, 4, overrideTypeCode(type));
+              }),
+      insertLines);
 }
 
 bool deleteBlockedUrl(sqlite3* database, std::int64_t id) {
@@ -96,8 +96,8 @@ bool deleteOverrideRow(sqlite3* database, const std::string& method, const std::
 
 bool deletePairsForUserAgents(sqlite3* database, const std::vector<std::string>& agents) {
   return stepOnce(
-      expandListParams(database, "DELETE FROM HttpPairs\nWHERE json(RequestHeaders)->>'User-Agent' in ({{list_params}});",
-                       agents),
+      expandListParams(
+          database, "DELETE FROM HttpPairs\nWHERE json(RequestHeaders)->>'User-Agent' in ({{list_params}});", agents),
       {"\nstatement is not prepared.", "\ndeleted app requests", "\nerror when deleting."});
 }
 

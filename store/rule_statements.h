@@ -13,8 +13,8 @@ namespace store {
 
 bool dropPairsTable(sqlite3* database);
 bool insertBlockedUrl(sqlite3* database, const std::string& url);
-bool insertOverride(sqlite3* database, const std::string& method, const std::string& url,
-                    const std::string& rawHttp, const std::string& type);
+bool insertOverride(sqlite3* database, const std::string& method, const std::string& url, const std::string& rawHttp,
+                    const std::string& type);
 bool deleteBlockedUrl(sqlite3* database, std::int64_t id);
 bool deletePairsForHost(sqlite3* database, const std::string& host);
 bool deleteOverrideRow(sqlite3* database, const std::string& method, const std::string& url, int typeCode);

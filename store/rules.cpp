@@ -25,8 +25,8 @@ std::optional<DatabaseConnection> open() {
 // a damaged file) knows nothing, so it does not count as missing.
 bool tableKnownMissing(sqlite3* database, const char* name) {
   sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(database, "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1;", -1, &raw,
-                         nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(database, "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1;", -1, &raw, nullptr) !=
+      SQLITE_OK) {
     return false;
   }
   PreparedStatement statement(raw);

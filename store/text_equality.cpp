@@ -11,8 +11,8 @@ bool textsAreEqual(std::string_view a, std::string_view b) {
   const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
   if (U_FAILURE(status)) return false;
   auto normalized = [&](std::string_view text) {
-    return nfd->normalize(icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size()))),
-                          status);
+    return nfd->normalize(
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size()))), status);
   };
   icu::UnicodeString left = normalized(a);
   icu::UnicodeString right = normalized(b);

@@ -36,7 +36,8 @@ void appendContentRanges(TSNode node, bool includeChildren, std::vector<TSRange>
   }
   TSRange gap{whole.start_point, {}, whole.start_byte, 0};
   for (std::uint32_t i = 0, n = ts_node_child_count(node); i <= n; ++i) {
-    TSRange next = i < n ? rangeOf(ts_node_child(node, i)) : TSRange{whole.end_point, whole.end_point, whole.end_byte, whole.end_byte};
+    TSRange next = i < n ? rangeOf(ts_node_child(node, i))
+                         : TSRange{whole.end_point, whole.end_point, whole.end_byte, whole.end_byte};
     gap.end_point = next.start_point;
     gap.end_byte = next.start_byte;
     if (gap.end_byte > gap.start_byte) out.push_back(gap);
@@ -133,7 +134,8 @@ void CapturePainter::paintInjections(const TreeSitterQuery& query, TSNode root, 
     const auto& predicates = query.predicates(match.pattern_index);
     if (!matchSatisfiesPredicates(predicates, match, text_, scratch_)) continue;
     std::optional<std::string> name;
-    if (auto it = predicates.properties.find("injection.language"); it != predicates.properties.end()) name = it->second;
+    if (auto it = predicates.properties.find("injection.language"); it != predicates.properties.end())
+      name = it->second;
     std::vector<TSNode> contents;
     for (std::uint16_t i = 0; i < match.capture_count; ++i) {
       std::string_view capture = query.captureName(match.captures[i].index);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <tree_sitter/api.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -7,8 +9,6 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include <tree_sitter/api.h>
 
 #include "platform/codeeditor/highlight_run.h"
 #include "platform/codeeditor/tree_sitter_language.h"

@@ -21,7 +21,6 @@ struct HighlightStyle {
   std::optional<Shadow> shadow;
 };
 
-
 // The contents of a text view: text, theme and the highlighting of the whole
 // text. Making one parses the text; it may be made on any thread and is
 // immutable afterwards.

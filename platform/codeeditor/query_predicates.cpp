@@ -11,15 +11,15 @@ namespace {
 
 struct Step {
   TSQueryPredicateStepType type;
-  std::string_view text;     // the string's text, or the capture's name
-  std::uint32_t id = 0;      // the capture's index
+  std::string_view text;  // the string's text, or the capture's name
+  std::uint32_t id = 0;   // the capture's index
 };
 
 std::shared_ptr<pcre2_real_code_8> compileRegex(const std::string& pattern) {
   int error = 0;
   PCRE2_SIZE offset = 0;
-  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), PCRE2_UTF,
-                                   &error, &offset, nullptr);
+  pcre2_code* code =
+      pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), PCRE2_UTF, &error, &offset, nullptr);
   if (!code) {
     std::fprintf(stderr, "Query pattern \"%s\" does not compile at offset %zu; its captures never match\n",
                  pattern.c_str(), static_cast<size_t>(offset));
@@ -121,8 +121,8 @@ PatternPredicates parsePatternPredicates(const TSQuery* query, std::uint32_t pat
 RegexScratch::RegexScratch() : data_(pcre2_match_data_create(1, nullptr)) {}
 RegexScratch::~RegexScratch() { pcre2_match_data_free(data_); }
 
-bool matchSatisfiesPredicates(const PatternPredicates& predicates, const TSQueryMatch& match,
-                              std::string_view source, RegexScratch& scratch) {
+bool matchSatisfiesPredicates(const PatternPredicates& predicates, const TSQueryMatch& match, std::string_view source,
+                              RegexScratch& scratch) {
   for (const auto& test : predicates.tests) {
     for (std::uint16_t i = 0; i < match.capture_count; ++i) {
       if (match.captures[i].index != test.capture) continue;

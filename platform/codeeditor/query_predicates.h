@@ -1,5 +1,7 @@
 #pragma once
 
+#include <tree_sitter/api.h>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -7,8 +9,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <tree_sitter/api.h>
 
 struct pcre2_real_code_8;
 struct pcre2_real_match_data_8;
@@ -51,7 +51,7 @@ class RegexScratch {
 // Predicates that are neither text tests nor #set! (#is-not? local, #offset!,
 // #select-adjacent!, #strip!, unknown ones) do not filter: there is no local-variable tracking, so a
 // builtin such as `require` is coloured even where it is shadowed locally.
-bool matchSatisfiesPredicates(const PatternPredicates& predicates, const TSQueryMatch& match,
-                              std::string_view source, RegexScratch& scratch);
+bool matchSatisfiesPredicates(const PatternPredicates& predicates, const TSQueryMatch& match, std::string_view source,
+                              RegexScratch& scratch);
 
 }  // namespace codeeditor

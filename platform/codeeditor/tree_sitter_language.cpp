@@ -4,8 +4,8 @@ namespace codeeditor {
 
 TreeSitterQuery::CompileResult TreeSitterQuery::compile(const TSLanguage* language, std::string_view source) {
   CompileResult result;
-  TSQuery* raw = ts_query_new(language, source.data(), static_cast<std::uint32_t>(source.size()),
-                              &result.errorOffset, &result.error);
+  TSQuery* raw = ts_query_new(language, source.data(), static_cast<std::uint32_t>(source.size()), &result.errorOffset,
+                              &result.error);
   if (raw) result.query = std::shared_ptr<const TreeSitterQuery>(new TreeSitterQuery(raw));
   return result;
 }

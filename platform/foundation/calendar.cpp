@@ -22,9 +22,9 @@ std::optional<std::chrono::system_clock::time_point> Calendar::dateByAddingYears
   calendar.add(UCAL_YEAR, years, status);
   UDate moved = calendar.getTime(status);
   if (U_FAILURE(status) || !std::isfinite(moved)) return std::nullopt;
-  return std::chrono::system_clock::time_point(
-      std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::milliseconds(
-          static_cast<std::int64_t>(moved))) + rest);
+  return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                                   std::chrono::milliseconds(static_cast<std::int64_t>(moved))) +
+                                               rest);
 }
 
 }  // namespace foundation

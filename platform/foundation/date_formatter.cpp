@@ -60,7 +60,8 @@ std::string DateFormatter::stringFromDate(Date date) const {
 }
 
 ISO8601DateFormatter::ISO8601DateFormatter()
-    : formatter_(makeFormatter("yyyy-MM-dd'T'HH:mm:ss'Z'", icu::Locale("en_US_POSIX"), icu::TimeZone::getGMT()->clone())) {}
+    : formatter_(
+          makeFormatter("yyyy-MM-dd'T'HH:mm:ss'Z'", icu::Locale("en_US_POSIX"), icu::TimeZone::getGMT()->clone())) {}
 
 std::string ISO8601DateFormatter::stringFromDate(Date date) const { return format(formatter_.get(), date); }
 

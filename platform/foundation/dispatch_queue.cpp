@@ -83,7 +83,7 @@ class ThreadedQueue final : public DispatchQueue {
   std::mutex mutex_;
   std::condition_variable_any wake_;
   std::deque<Work> pending_;
-  std::atomic<size_t> queued_{0};  // pending_.size(), readable without the lock
+  std::atomic<size_t> queued_{0};      // pending_.size(), readable without the lock
   std::vector<std::jthread> threads_;  // last: joined before the list goes
 };
 
@@ -123,9 +123,8 @@ class DeadlineScheduler {
       auto first = due_.begin();
       if (first->first > DispatchQueue::Clock::now()) {
         auto deadline = first->first;
-        wake_.wait_until(lock, stop, deadline, [this, deadline] {
-          return !due_.empty() && due_.begin()->first < deadline;
-        });
+        wake_.wait_until(lock, stop, deadline,
+                         [this, deadline] { return !due_.empty() && due_.begin()->first < deadline; });
         continue;
       }
       Entry entry = std::move(first->second);
@@ -146,11 +145,16 @@ class DeadlineScheduler {
 
 const char* globalLabel(QualityOfService qos) {
   switch (qos) {
-    case QualityOfService::userInteractive: return "com.apple.root.user-interactive-qos";
-    case QualityOfService::userInitiated: return "com.apple.root.user-initiated-qos";
-    case QualityOfService::standard: return "com.apple.root.default-qos";
-    case QualityOfService::utility: return "com.apple.root.utility-qos";
-    case QualityOfService::background: return "com.apple.root.background-qos";
+    case QualityOfService::userInteractive:
+      return "com.apple.root.user-interactive-qos";
+    case QualityOfService::userInitiated:
+      return "com.apple.root.user-initiated-qos";
+    case QualityOfService::standard:
+      return "com.apple.root.default-qos";
+    case QualityOfService::utility:
+      return "com.apple.root.utility-qos";
+    case QualityOfService::background:
+      return "com.apple.root.background-qos";
   }
   return "com.apple.root.default-qos";
 }

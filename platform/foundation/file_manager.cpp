@@ -99,8 +99,7 @@ std::optional<FileAttributes> FileManager::attributesOfItemAtPath(const std::fil
   return attributes;
 }
 
-bool FileManager::setCreationDate(const std::filesystem::path& path,
-                                  std::chrono::system_clock::time_point date) const {
+bool FileManager::setCreationDate(const std::filesystem::path& path, std::chrono::system_clock::time_point date) const {
   auto micros = std::chrono::duration_cast<std::chrono::microseconds>(date.time_since_epoch()).count();
   std::string text = std::to_string(micros);
   return ::setxattr(path.c_str(), creationDateAttribute, text.data(), text.size(), 0) == 0;

@@ -25,7 +25,7 @@ class OperationQueue {
   const DispatchQueue* underlyingQueue() const;
 
  private:
-  DispatchQueue* lasting_ = nullptr;  // the main and global queues, never destroyed
+  DispatchQueue* lasting_ = nullptr;     // the main and global queues, never destroyed
   std::weak_ptr<DispatchQueue> shared_;  // a serial queue
 };
 

@@ -1,7 +1,5 @@
 #include "platform/foundation/run_loop.h"
 
-#include "platform/foundation/spin_wait.h"
-
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -9,6 +7,8 @@
 #include <mutex>
 #include <optional>
 #include <utility>
+
+#include "platform/foundation/spin_wait.h"
 
 namespace foundation {
 

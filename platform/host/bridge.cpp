@@ -25,9 +25,8 @@ class PendingPromise {
   ~PendingPromise() {
     if (released_) return;
     // Dropped unsettled, perhaps on another thread; the engine is touched on the main one.
-    foundation::DispatchQueue::main().async([context = context_, resolve = resolve_, reject = reject_] {
-      release(context, resolve, reject);
-    });
+    foundation::DispatchQueue::main().async(
+        [context = context_, resolve = resolve_, reject = reject_] { release(context, resolve, reject); });
   }
   PendingPromise(const PendingPromise&) = delete;
   PendingPromise& operator=(const PendingPromise&) = delete;
@@ -145,10 +144,9 @@ void Bridge::exposeModule(ModuleData& module) {
     }
     std::string name = javaScriptName(method.jsName, declaration->selector);
     setProperty(context, object, name.c_str(),
-                runtime_.makeFunction(name, [this, &module, &method](JSContextRef, const std::vector<JSValueRef>& arguments,
-                                                                     JSValueRef*) {
-                  return callMethod(module, method, arguments);
-                }));
+                runtime_.makeFunction(
+                    name, [this, &module, &method](JSContextRef, const std::vector<JSValueRef>& arguments,
+                                                   JSValueRef*) { return callMethod(module, method, arguments); }));
   }
   JSObjectRef modules = JSValueToObject(context, property(context, runtime_.hostObject(), "modules"), nullptr);
   setProperty(context, modules, module.moduleClass.exportedName().c_str(), object);
@@ -183,10 +181,8 @@ JSValueRef Bridge::callMethod(ModuleData& module, const MethodRecord& method,
   PromiseRejectBlock rejectBlock = [pending](std::optional<std::string> code, std::optional<std::string> message,
                                              std::optional<foundation::Error> error) {
     if (!pending->claim()) return;
-    foundation::DispatchQueue::main().async(
-        [pending, code = std::move(code), message = std::move(message), error = std::move(error)] {
-          pending->reject(code, message, error);
-        });
+    foundation::DispatchQueue::main().async([pending, code = std::move(code), message = std::move(message),
+                                             error = std::move(error)] { pending->reject(code, message, error); });
   };
   pending.reset();
   module.methodQueue->async([&module, call = std::move(*bound), resolveBlock = std::move(resolveBlock),

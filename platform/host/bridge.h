@@ -22,8 +22,7 @@ struct ModuleData {
 
 // Picks the queue a module's methods run on: the main queue for a module that
 // asks for main-queue setup, else the module's own, else a new serial queue.
-std::shared_ptr<foundation::DispatchQueue> methodQueueFor(const ModuleClass& moduleClass,
-                                                          const BridgeModule& instance);
+std::shared_ptr<foundation::DispatchQueue> methodQueueFor(const ModuleClass& moduleClass, const BridgeModule& instance);
 
 // The host's bridge: the registered modules exposed as `Host.modules` of the
 // engine, each call a promise settled from whatever thread the module settles it.

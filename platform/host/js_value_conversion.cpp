@@ -14,8 +14,8 @@ std::u16string toUtf16(std::string_view utf8) {
   std::u16string text(utf8.size(), u'\0');
   int32_t length = 0;
   UErrorCode status = U_ZERO_ERROR;
-  u_strFromUTF8WithSub(reinterpret_cast<UChar*>(text.data()), static_cast<int32_t>(text.size()), &length,
-                       utf8.data(), static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr, &status);
+  u_strFromUTF8WithSub(reinterpret_cast<UChar*>(text.data()), static_cast<int32_t>(text.size()), &length, utf8.data(),
+                       static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr, &status);
   text.resize(U_SUCCESS(status) ? static_cast<size_t>(length) : 0);
   return text;
 }
@@ -108,8 +108,8 @@ JSValueRef toJSValue(JSContextRef context, const Value& value) {
     case Value::value_t::object: {
       JSObjectRef object = JSObjectMake(context, nullptr, nullptr);
       for (const auto& [name, member] : value.items()) {
-        JSObjectSetProperty(context, object, JsString(name).get(), toJSValue(context, member),
-                            kJSPropertyAttributeNone, nullptr);
+        JSObjectSetProperty(context, object, JsString(name).get(), toJSValue(context, member), kJSPropertyAttributeNone,
+                            nullptr);
       }
       return object;
     }

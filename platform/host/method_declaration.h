@@ -15,7 +15,7 @@ struct DeclaredArgument {
 };
 
 struct MethodDeclaration {
-  std::string selector;                    // "toggleVPN:resolver:rejecter:"
+  std::string selector;                     // "toggleVPN:resolver:rejecter:"
   std::vector<DeclaredArgument> arguments;  // the promise blocks included
 };
 

@@ -84,8 +84,8 @@ namespace detail {
 template <typename Module, typename Method, typename Parameters, size_t... I>
 MethodRecord makeRecord(std::string jsName, std::string declaration, bool isSync, Method method,
                         std::index_sequence<I...>) {
-  MethodRecord record{std::move(jsName), std::move(declaration), isSync,
-                      {Argument<std::tuple_element_t<I, Parameters>>::kind...}, {}};
+  MethodRecord record{
+      std::move(jsName), std::move(declaration), isSync, {Argument<std::tuple_element_t<I, Parameters>>::kind...}, {}};
   record.bind = [method](const Array& arguments) -> std::optional<BoundCall> {
     if (arguments.size() != sizeof...(I)) return std::nullopt;
     std::tuple<std::optional<std::tuple_element_t<I, Parameters>>...> converted{
@@ -103,15 +103,14 @@ MethodRecord makeRecord(std::string jsName, std::string declaration, bool isSync
 
 // Builds the record of a promise method `void Module::m(Args..., resolve, reject)`.
 template <typename Module, typename... Params>
-MethodRecord exportMethod(std::string jsName, std::string declaration, bool isSync,
-                          void (Module::*method)(Params...)) {
+MethodRecord exportMethod(std::string jsName, std::string declaration, bool isSync, void (Module::*method)(Params...)) {
   static_assert(sizeof...(Params) >= 2, "a promise method takes the resolve and reject blocks last");
   using Parameters = std::tuple<std::decay_t<Params>...>;
   static_assert(std::is_same_v<std::tuple_element_t<sizeof...(Params) - 2, Parameters>, PromiseResolveBlock> &&
                     std::is_same_v<std::tuple_element_t<sizeof...(Params) - 1, Parameters>, PromiseRejectBlock>,
                 "a promise method takes the resolve and reject blocks last");
-  return detail::makeRecord<Module, decltype(method), Parameters>(std::move(jsName), std::move(declaration), isSync, method,
-                                    std::make_index_sequence<sizeof...(Params) - 2>{});
+  return detail::makeRecord<Module, decltype(method), Parameters>(
+      std::move(jsName), std::move(declaration), isSync, method, std::make_index_sequence<sizeof...(Params) - 2>{});
 }
 
 }  // namespace host

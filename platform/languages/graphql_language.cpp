@@ -21,9 +21,8 @@ bool lexerLayoutsAgree() {
   std::size_t old[LEGACY_GRAPHQL_LEXER_FIELDS];
   legacy_graphql_lexer_offsets(old);
   const std::size_t current[LEGACY_GRAPHQL_LEXER_FIELDS] = {
-      offsetof(TSLexer, lookahead), offsetof(TSLexer, result_symbol),
-      offsetof(TSLexer, advance),   offsetof(TSLexer, mark_end),
-      offsetof(TSLexer, get_column), offsetof(TSLexer, is_at_included_range_start)};
+      offsetof(TSLexer, lookahead), offsetof(TSLexer, result_symbol), offsetof(TSLexer, advance),
+      offsetof(TSLexer, mark_end),  offsetof(TSLexer, get_column),    offsetof(TSLexer, is_at_included_range_start)};
   for (int i = 0; i < LEGACY_GRAPHQL_LEXER_FIELDS; ++i) {
     if (old[i] != current[i]) return false;
   }

@@ -43,9 +43,9 @@ std::shared_ptr<const TreeSitterLanguage> html() {
 
 std::shared_ptr<const TreeSitterLanguage> javascript() {
   // The grammar's own order: the JSX and parameter patterns override the general ones.
-  static const Queries queries{
-      loadQuery(tree_sitter_javascript(), "javascript", {"highlights.scm", "highlights-jsx.scm", "highlights-params.scm"}),
-      loadQuery(tree_sitter_javascript(), "javascript", {"injections.scm"})};
+  static const Queries queries{loadQuery(tree_sitter_javascript(), "javascript",
+                                         {"highlights.scm", "highlights-jsx.scm", "highlights-params.scm"}),
+                               loadQuery(tree_sitter_javascript(), "javascript", {"injections.scm"})};
   return make(tree_sitter_javascript(), queries,
               {.indent = {"array", "object", "arguments", "formal_parameters", "template_string", "statement_block",
                           "object_pattern", "class_body", "named_imports", "switch_body", "jsx_element"},
@@ -58,7 +58,8 @@ std::shared_ptr<const TreeSitterLanguage> css() {
 }
 
 std::shared_ptr<const TreeSitterLanguage> json() {
-  static const Queries queries{loadQuery(tree_sitter_json(), "json", {"highlights.scm", "highlights-keys.scm"}), nullptr};
+  static const Queries queries{loadQuery(tree_sitter_json(), "json", {"highlights.scm", "highlights-keys.scm"}),
+                               nullptr};
   return make(tree_sitter_json(), queries, {.indent = {"object", "array"}, .outdent = {"}", "]"}});
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <tree_sitter/api.h>
+
 #include <initializer_list>
 #include <memory>
 #include <string>
-
-#include <tree_sitter/api.h>
 
 #include "platform/codeeditor/tree_sitter_language.h"
 

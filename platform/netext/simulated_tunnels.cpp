@@ -69,7 +69,7 @@ void SimulatedTunnels::change(Tunnel& tunnel, VPNStatus status) {
     for (const auto& weak : connections) {
       if (auto connection = weak.lock()) {
         foundation::NotificationCenter::defaultCenter().postNotificationName(VPNStatusDidChangeNotification,
-                                                                              connection.get());
+                                                                             connection.get());
       }
     }
   });

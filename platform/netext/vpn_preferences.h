@@ -1,8 +1,7 @@
 #pragma once
 
-#include <variant>
-
 #include <nlohmann/json.hpp>
+#include <variant>
 
 #include "platform/foundation/error.h"
 

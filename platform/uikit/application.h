@@ -1,12 +1,11 @@
 #pragma once
 
 #include <functional>
-#include <typeinfo>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
+#include <typeinfo>
 
 #include "platform/uikit/window.h"
 

@@ -2,11 +2,10 @@
 
 #include <cstdio>
 #include <fstream>
-#include <optional>
 #include <mutex>
-#include <set>
-
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
 
 #include "platform/foundation/bundle.h"
 

@@ -13,7 +13,7 @@ Device& Device::currentDevice() {
 
 UserInterfaceIdiom Device::userInterfaceIdiom() const {
   return foundation::SimulatedDevice::setting<std::string>("idiom", "phone") == "pad" ? UserInterfaceIdiom::pad
-                                                                                     : UserInterfaceIdiom::phone;
+                                                                                      : UserInterfaceIdiom::phone;
 }
 
 Screen& Screen::mainScreen() {

@@ -1,8 +1,8 @@
 #include "platform/uikit/font.h"
 
-#include <cstdio>
-
 #include <ft2build.h>
+
+#include <cstdio>
 #include FT_FREETYPE_H
 
 namespace uikit {

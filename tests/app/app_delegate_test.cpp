@@ -46,7 +46,8 @@ TEST(AppDelegate, LaunchWritesTheHostSettingsAndHandsTheOptionsOn) {
   test_support::TemporaryDevice device;
   TemporaryBundle bundle(device.path());
   std::ofstream(bundle.path() / "main.jsbundle") << "Host.registerRoot('Bramblecourt', () => {});";
-  for (const auto& options : {std::optional<uikit::LaunchOptions>(), std::optional<uikit::LaunchOptions>({{"url", "x"}})}) {
+  for (const auto& options :
+       {std::optional<uikit::LaunchOptions>(), std::optional<uikit::LaunchOptions>({{"url", "x"}})}) {
     AppDelegate delegate;
     EXPECT_TRUE(delegate.didFinishLaunchingWithOptions(uikit::Application::sharedApplication(), options));
     EXPECT_EQ(delegate.moduleName, "Bramblecourt");

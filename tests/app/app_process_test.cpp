@@ -23,8 +23,8 @@ Run runApp(const std::filesystem::path& root, const std::optional<std::string>& 
   std::filesystem::create_directories(bundle);
   if (script) std::ofstream(bundle / "main.jsbundle") << *script;
   std::string command = "BRAMBLECOURT_BUNDLE_DIR='" + bundle.string() +
-                        "' LSAN_OPTIONS=suppressions=" BRAMBLECOURT_APP_LSAN_SUPPRESSIONS ":print_suppressions=0 "
-                        BRAMBLECOURT_APP " 2>&1";
+                        "' LSAN_OPTIONS=suppressions=" BRAMBLECOURT_APP_LSAN_SUPPRESSIONS
+                        ":print_suppressions=0 " BRAMBLECOURT_APP " 2>&1";
   FILE* pipe = ::popen(command.c_str(), "r");
   std::string output;
   std::array<char, 512> chunk;
@@ -57,7 +57,8 @@ TEST(AppProcess, FailuresToStartAreReportedWithANonZeroExit) {
       {"let x = ;", "SyntaxError"},
       {"function f() { throw new Error('boom'); }\nf();", "main.jsbundle:1:"},
       {"Host.registerRoot('Other', () => {});", "No root component registered under \"Bramblecourt\""},
-      {"Host.registerRoot('Bramblecourt', () => { Promise.reject(new Error('lost')); });", "Unhandled promise rejection: Error: lost"},
+      {"Host.registerRoot('Bramblecourt', () => { Promise.reject(new Error('lost')); });",
+       "Unhandled promise rejection: Error: lost"},
   };
   for (const auto& c : cases) {
     test_support::TemporaryDevice device;

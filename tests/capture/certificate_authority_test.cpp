@@ -1,12 +1,11 @@
 #include "capture/certificate_authority.h"
 
+#include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <openssl/rsa.h>
 #include <openssl/x509v3.h>
 #include <signal.h>
 #include <sys/resource.h>
-
-#include <gtest/gtest.h>
 
 #include <fstream>
 
@@ -134,8 +133,8 @@ TEST(CertificateAuthority, AYearOldAuthorityIsReplacedWithEveryPemAndKeyEntry) {
   for (const char* gone : {"old_host42.pem", ".hidden.key", "folder.pem"}) {
     EXPECT_FALSE(std::filesystem::exists(device.file(gone))) << gone;
   }
-  for (const char* kept : {"db.sqlite", "X.PEM", "notes.pem.txt", "ca_key.key", "child.key",
-                           "leaf_validity_test0.pem"}) {
+  for (const char* kept :
+       {"db.sqlite", "X.PEM", "notes.pem.txt", "ca_key.key", "child.key", "leaf_validity_test0.pem"}) {
     EXPECT_TRUE(std::filesystem::exists(device.file(kept))) << kept;
   }
   EXPECT_FALSE(std::filesystem::exists(device.file(".new.ca_cert.pem")));

@@ -1,12 +1,11 @@
 #include "tests/capture/certificate_fixture.h"
 
+#include <gtest/gtest.h>
 #include <openssl/asn1.h>
 #include <openssl/pem.h>
 
 #include <fstream>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 #include "build_settings.h"
 #include "platform/foundation/run_loop.h"
@@ -16,7 +15,8 @@ namespace capture::testing {
 
 CertificateDevice::CertificateDevice(const std::string& deviceJson) {
   std::ofstream(device_.path() / "device.json") << deviceJson;
-  uikit::Application::sharedApplication().setDelegate(std::make_unique<test_support::DelegateWithWindow>(test_support::windowWithRootViewController()));
+  uikit::Application::sharedApplication().setDelegate(
+      std::make_unique<test_support::DelegateWithWindow>(test_support::windowWithRootViewController()));
 }
 
 CertificateDevice::~CertificateDevice() { uikit::Application::sharedApplication().setDelegate(nullptr); }

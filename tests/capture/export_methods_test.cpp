@@ -137,7 +137,8 @@ TEST_F(ExportMethods, WithoutAWindowNothingIsShownAndTheExportStillResolves) {
 TEST_F(ExportMethods, AFileGoneBeforeTheSheetIsReportedAndTheExportStillResolves) {
   auto settled = call([](VPNManager& m, auto resolve, auto reject) { m.exportCsv(std::nullopt, resolve, reject); },
                       [&] {
-                        for (const auto& name : files("Documents")) std::filesystem::remove(device.path() / "Documents" / name);
+                        for (const auto& name : files("Documents"))
+                          std::filesystem::remove(device.path() / "Documents" / name);
                       });
   EXPECT_TRUE(settled.resolved);
   EXPECT_EQ(root->presentedViewController(), nullptr);

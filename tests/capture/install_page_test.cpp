@@ -38,10 +38,9 @@ TEST(InstallPage, OnAPhoneTheDownloadPageOpensAsAPageSheetWithADoneButton) {
   EXPECT_EQ(entries[0]["presenter"], "UIViewController");
   EXPECT_EQ(entries[0]["controller"], "SFSafariViewController");
   EXPECT_EQ(entries[0]["animated"], true);
-  EXPECT_EQ(entries[0]["details"],
-            (nlohmann::json{{"url", "http://localhost:16000/Bramblecourt.pem"},
-                            {"modalPresentationStyle", 1},
-                            {"dismissButtonStyle", 0}}));
+  EXPECT_EQ(entries[0]["details"], (nlohmann::json{{"url", "http://localhost:16000/Bramblecourt.pem"},
+                                                   {"modalPresentationStyle", 1},
+                                                   {"dismissButtonStyle", 0}}));
   EXPECT_EQ(device.root()->presentedViewController()->kind(), "SFSafariViewController");
 
   // Asked again while ready but not installed, the page opens again.

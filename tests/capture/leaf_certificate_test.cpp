@@ -1,8 +1,7 @@
 #include "capture/leaf_certificate.h"
 
-#include <openssl/x509v3.h>
-
 #include <gtest/gtest.h>
+#include <openssl/x509v3.h>
 
 #include <fstream>
 
@@ -33,8 +32,8 @@ TEST(LeafFileName, IsTheSafeHostTheSeedlessHashOfTheJoinedNamesAndPem) {
   const Case cases[] = {
       {"leaf", {}, "leaf0.pem"},
       {"*.example.com", {"a", "b"}, "_.example.com92851557960807801.pem"},  // the hash of "a:b", in every process
-      {"h", {"é😀"}, "h283747667313495544.pem"},                              // UTF-16 code units
-      {"../../etc/passwd", {}, ".._.._etc_passwd0.pem"},                      // never a path
+      {"h", {"é😀"}, "h283747667313495544.pem"},                             // UTF-16 code units
+      {"../../etc/passwd", {}, ".._.._etc_passwd0.pem"},                    // never a path
       {"..", {}, "..0.pem"},
       {std::string("a\0b", 3), {}, "a_b0.pem"},
   };

@@ -2,6 +2,7 @@
 // client. OpenSSL's tools run as processes of their own: OpenSSL 3 must never
 // be loaded next to BoringSSL.
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -9,8 +10,6 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
@@ -24,9 +23,7 @@ extern char** environ;
 namespace capture {
 namespace {
 
-bool onPath(const std::string& tool) {
-  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
+bool onPath(const std::string& tool) { return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0; }
 
 // A free loopback port, as the kernel hands one out.
 int freeLoopbackPort() {

@@ -47,10 +47,11 @@ TEST(EnableVPN, ProfileCountsAsInstalledBeforeTheTunnelRuns) {
   std::ofstream(device.path() / "device.json") << R"({"vpnConnectDelayMs": 600000})";
   std::promise<void> connecting;
   std::atomic<bool> once = false;
-  auto token = NotificationCenter::defaultCenter().addObserverForName(
-      netext::VPNStatusDidChangeNotification, nullptr, nullptr, [&](const auto&) {
-        if (!once.exchange(true)) connecting.set_value();
-      });
+  auto token = NotificationCenter::defaultCenter().addObserverForName(netext::VPNStatusDidChangeNotification, nullptr,
+                                                                      nullptr, [&](const auto&) {
+                                                                        if (!once.exchange(true))
+                                                                          connecting.set_value();
+                                                                      });
   PromiseProbe enabling;
   VPNManager().enableVPN(enabling.resolveBlock(), enabling.rejectBlock());
   connecting.get_future().wait();

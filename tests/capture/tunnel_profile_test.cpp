@@ -50,13 +50,13 @@ const Row rows[] = {
      Call::enableVPN, Settled::null, true, VPNStatus::connected},
     {"enable while connected saves again and resolves at once", 1, true, VPNStatus::connected, "{}", false,
      Call::enableVPN, Settled::null, true, VPNStatus::connected},
-    {"enable while connecting resolves at once", 1, true, VPNStatus::connecting, longConnect, false,
-     Call::enableVPN, Settled::null, true, VPNStatus::connecting},
+    {"enable while connecting resolves at once", 1, true, VPNStatus::connecting, longConnect, false, Call::enableVPN,
+     Settled::null, true, VPNStatus::connecting},
     {"enable on a disabled profile enables and starts it", 1, false, VPNStatus::disconnected, "{}", false,
      Call::enableVPN, Settled::null, true, VPNStatus::connected},
     // Toggling.
-    {"toggle on while connecting resolves at once", 1, false, VPNStatus::connecting, longConnect, false,
-     Call::toggleOn, Settled::null, true, VPNStatus::connecting},
+    {"toggle on while connecting resolves at once", 1, false, VPNStatus::connecting, longConnect, false, Call::toggleOn,
+     Settled::null, true, VPNStatus::connecting},
     {"toggle off while connected stops the tunnel", 1, true, VPNStatus::connected, "{}", false, Call::toggleOff,
      Settled::null, false, VPNStatus::disconnected},
     {"toggle off while disconnected saves the disabled profile", 1, true, VPNStatus::disconnected, "{}", false,
@@ -68,12 +68,12 @@ const Row rows[] = {
     {"toggle with no profile rejects and creates nothing", 0, false, VPNStatus::disconnected, "{}", false,
      Call::toggleOn, Settled::rejectedWithoutError, std::nullopt, VPNStatus::disconnected},
     // Reporting.
-    {"running is false with no profile", 0, false, VPNStatus::disconnected, "{}", false, Call::isRunning,
-     Settled::no, std::nullopt, VPNStatus::disconnected},
+    {"running is false with no profile", 0, false, VPNStatus::disconnected, "{}", false, Call::isRunning, Settled::no,
+     std::nullopt, VPNStatus::disconnected},
     {"running is false while connecting", 1, true, VPNStatus::connecting, longConnect, false, Call::isRunning,
      Settled::no, true, VPNStatus::connecting},
-    {"running is true while connected", 1, true, VPNStatus::connected, "{}", false, Call::isRunning, Settled::yes,
-     true, VPNStatus::connected},
+    {"running is true while connected", 1, true, VPNStatus::connected, "{}", false, Call::isRunning, Settled::yes, true,
+     VPNStatus::connected},
     {"installed is false with no profile", 0, false, VPNStatus::disconnected, "{}", false, Call::isInstalled,
      Settled::no, std::nullopt, VPNStatus::disconnected},
     {"installed is true with a profile, even when not running", 1, false, VPNStatus::disconnected, "{}", false,
@@ -100,8 +100,8 @@ const Row rows[] = {
      Settled::null, false, VPNStatus::connected},
     {"database that cannot be opened: rejected, nothing started", 1, false, VPNStatus::disconnected, "{}", true,
      Call::toggleOn, Settled::rejectedWithoutError, true, VPNStatus::disconnected},
-    {"refused start prints one line and rejects with its error", 1, false, VPNStatus::disconnected, startRefused,
-     false, Call::toggleOn, Settled::rejectedWithError, true, VPNStatus::disconnected,
+    {"refused start prints one line and rejects with its error", 1, false, VPNStatus::disconnected, startRefused, false,
+     Call::toggleOn, Settled::rejectedWithError, true, VPNStatus::disconnected,
      "EnableVPN failed: The tunnel was refused.\n"},
     {"refused start in enable likewise", 0, false, VPNStatus::disconnected, startRefused, false, Call::enableVPN,
      Settled::rejectedWithError, true, VPNStatus::disconnected, "EnableVPN failed: The tunnel was refused.\n"},
@@ -138,11 +138,16 @@ json readPreferences(const test_support::TemporaryDevice& device) {
 void call(Call which, const PromiseProbe& probe) {
   VPNManager module;
   switch (which) {
-    case Call::enableVPN: return module.enableVPN(probe.resolveBlock(), probe.rejectBlock());
-    case Call::toggleOn: return module.toggleVPN(true, probe.resolveBlock(), probe.rejectBlock());
-    case Call::toggleOff: return module.toggleVPN(false, probe.resolveBlock(), probe.rejectBlock());
-    case Call::isInstalled: return module.isVPNProfileInstalled(probe.resolveBlock(), probe.rejectBlock());
-    case Call::isRunning: return module.isVPNRunning(probe.resolveBlock(), probe.rejectBlock());
+    case Call::enableVPN:
+      return module.enableVPN(probe.resolveBlock(), probe.rejectBlock());
+    case Call::toggleOn:
+      return module.toggleVPN(true, probe.resolveBlock(), probe.rejectBlock());
+    case Call::toggleOff:
+      return module.toggleVPN(false, probe.resolveBlock(), probe.rejectBlock());
+    case Call::isInstalled:
+      return module.isVPNProfileInstalled(probe.resolveBlock(), probe.rejectBlock());
+    case Call::isRunning:
+      return module.isVPNRunning(probe.resolveBlock(), probe.rejectBlock());
   }
 }
 
@@ -165,7 +170,8 @@ TEST_P(TunnelProfileTable, Row) {
   std::string prefix = "ROW-" + std::to_string(++rowNumber) + "-";
   json fixture = json::array();
   for (int i = 0; i < row.profiles; ++i) {
-    fixture.push_back(savedProfile(prefix + std::to_string(i), i == 0 ? row.enabled : false, i == 0 ? "First" : "Second"));
+    fixture.push_back(
+        savedProfile(prefix + std::to_string(i), i == 0 ? row.enabled : false, i == 0 ? "First" : "Second"));
   }
   if (row.profiles > 0) {
     std::filesystem::create_directories(preferencesFile(device).parent_path());
@@ -193,10 +199,18 @@ TEST_P(TunnelProfileTable, Row) {
   ASSERT_TRUE(settlement) << "the call never settled";
 
   switch (row.settled) {
-    case Settled::null: EXPECT_TRUE(settlement->resolved && settlement->value.is_null()); break;
-    case Settled::yes: EXPECT_TRUE(settlement->resolved && settlement->value == true); break;
-    case Settled::no: EXPECT_TRUE(settlement->resolved && settlement->value == false); break;
-    case Settled::rejectedWithoutError: EXPECT_TRUE(!settlement->resolved && !settlement->error); break;
+    case Settled::null:
+      EXPECT_TRUE(settlement->resolved && settlement->value.is_null());
+      break;
+    case Settled::yes:
+      EXPECT_TRUE(settlement->resolved && settlement->value == true);
+      break;
+    case Settled::no:
+      EXPECT_TRUE(settlement->resolved && settlement->value == false);
+      break;
+    case Settled::rejectedWithoutError:
+      EXPECT_TRUE(!settlement->resolved && !settlement->error);
+      break;
     case Settled::rejectedWithError:
       EXPECT_FALSE(settlement->resolved);
       ASSERT_TRUE(settlement->error);
@@ -236,12 +250,11 @@ TEST_P(TunnelProfileTable, Row) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EdgeCases, TunnelProfileTable, ::testing::ValuesIn(rows),
-                         [](const auto& info) {
-                           std::string name;
-                           for (char c : std::string(info.param.name)) name += std::isalnum(c) ? c : '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(EdgeCases, TunnelProfileTable, ::testing::ValuesIn(rows), [](const auto& info) {
+  std::string name;
+  for (char c : std::string(info.param.name)) name += std::isalnum(c) ? c : '_';
+  return name;
+});
 
 }  // namespace
 }  // namespace capture

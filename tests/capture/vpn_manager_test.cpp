@@ -15,12 +15,29 @@ namespace capture {
 namespace {
 
 // The JavaScript side was built against this order.
-const std::vector<std::string> methodOrder = {
-    "enableVPN",        "toggleVPN",         "isVPNProfileInstalled", "createCACertAndKey", "isCertReady",
-    "isCertInstalled",  "isCertFullyTrusted", "isVPNRunning",         "clearDb",            "exportCsv",
-    "exportHar",        "exportCsvByAgents", "exportHarByAgents",     "toggleLocalDNS",     "isLocalDNSEnabled",
-    "deleteHostGroup",  "deleteAppGroup",    "toggleBlockRequestUrl", "getBlockedRequestUrls", "overrideHttp",
-    "deleteOverride",   "getOverrides",      "enableCapture"};
+const std::vector<std::string> methodOrder = {"enableVPN",
+                                              "toggleVPN",
+                                              "isVPNProfileInstalled",
+                                              "createCACertAndKey",
+                                              "isCertReady",
+                                              "isCertInstalled",
+                                              "isCertFullyTrusted",
+                                              "isVPNRunning",
+                                              "clearDb",
+                                              "exportCsv",
+                                              "exportHar",
+                                              "exportCsvByAgents",
+                                              "exportHarByAgents",
+                                              "toggleLocalDNS",
+                                              "isLocalDNSEnabled",
+                                              "deleteHostGroup",
+                                              "deleteAppGroup",
+                                              "toggleBlockRequestUrl",
+                                              "getBlockedRequestUrls",
+                                              "overrideHttp",
+                                              "deleteOverride",
+                                              "getOverrides",
+                                              "enableCapture"};
 
 TEST(VPNManager, IsRegisteredAtLoadTimeBeforeAnyDelegateExists) {
   EXPECT_EQ(uikit::Application::sharedApplication().delegate(), nullptr);
@@ -70,7 +87,8 @@ TEST(VPNManager, LocalDNSTogglesAndCaptureOnlyEverTurnsOn) {
 
   EXPECT_EQ(settle(&VPNManager::enableCapture), nullptr);
   EXPECT_EQ(settle(&VPNManager::enableCapture), nullptr);
-  EXPECT_TRUE(foundation::UserDefaults::initWithSuiteName(build_settings::appGroupIdentifier)->boolForKey("capture_enabled"));
+  EXPECT_TRUE(
+      foundation::UserDefaults::initWithSuiteName(build_settings::appGroupIdentifier)->boolForKey("capture_enabled"));
 }
 
 TEST(VPNManager, SwitchesResolveWithoutEffectWhenTheSuiteCannotBeOpened) {

@@ -27,10 +27,11 @@ std::string schemaOf(const std::filesystem::path& file) {
   auto connection = test_support::openPairsDatabase(file);  // leaves an existing table alone
   std::string text;
   sqlite3_stmt* raw = nullptr;
-  sqlite3_prepare_v2(connection.get(),
-                     "SELECT m.name || ':' || group_concat(p.name, ',') FROM sqlite_master m, pragma_table_info(m.name) p "
-                     "WHERE m.type = 'table' GROUP BY m.name ORDER BY m.name",
-                     -1, &raw, nullptr);
+  sqlite3_prepare_v2(
+      connection.get(),
+      "SELECT m.name || ':' || group_concat(p.name, ',') FROM sqlite_master m, pragma_table_info(m.name) p "
+      "WHERE m.type = 'table' GROUP BY m.name ORDER BY m.name",
+      -1, &raw, nullptr);
   PreparedStatement statement(raw);
   while (sqlite3_step(statement.get()) == SQLITE_ROW) {
     text += reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
@@ -53,11 +54,14 @@ void prepareFile(FileState state, const std::filesystem::path& file) {
   switch (state) {
     case FileState::current:
     case FileState::allSeventeenColumnsNoRules:
-      execute(connection.get(),
-              "ALTER TABLE HttpPairs ADD COLUMN RequestStartTime INTEGER; ALTER TABLE HttpPairs ADD COLUMN RequestEndTime INTEGER;"
-              "ALTER TABLE HttpPairs ADD COLUMN ResponseStartTime INTEGER; ALTER TABLE HttpPairs ADD COLUMN ResponseEndTime INTEGER;"
-              "ALTER TABLE HttpPairs ADD COLUMN RequestRawHttp TEXT; ALTER TABLE HttpPairs ADD COLUMN ResponseRawHttp TEXT;"
-              "ALTER TABLE HttpPairs ADD COLUMN OverrideType INT NULL;");
+      execute(
+          connection.get(),
+          "ALTER TABLE HttpPairs ADD COLUMN RequestStartTime INTEGER; ALTER TABLE HttpPairs ADD COLUMN RequestEndTime "
+          "INTEGER;"
+          "ALTER TABLE HttpPairs ADD COLUMN ResponseStartTime INTEGER; ALTER TABLE HttpPairs ADD COLUMN "
+          "ResponseEndTime INTEGER;"
+          "ALTER TABLE HttpPairs ADD COLUMN RequestRawHttp TEXT; ALTER TABLE HttpPairs ADD COLUMN ResponseRawHttp TEXT;"
+          "ALTER TABLE HttpPairs ADD COLUMN OverrideType INT NULL;");
       if (state == FileState::current) {
         execute(connection.get(),
                 "CREATE TABLE HttpOverrides (Id INTEGER PRIMARY KEY NOT NULL, Method TEXT NOT NULL, Url TEXT NOT NULL, "
@@ -88,14 +92,14 @@ TEST(OpenDatabase, DecisionTableOverFileAndStoredVersion) {
       "RequestStartTime,RequestRawHttp,ResponseRawHttp,OverrideType\n";
   const Case cases[] = {
       {"first run", FileState::none, std::nullopt, "tables created\n", currentSchema, 4},
-      {"file deleted, version kept", FileState::none, 4,
-       "tables created\ntables created from scratch, version 4\n", currentSchema, 4},
+      {"file deleted, version kept", FileState::none, 4, "tables created\ntables created from scratch, version 4\n",
+       currentSchema, 4},
       {"file deleted, a newer version left as it is", FileState::none, 5,
        "tables created\ntables created from scratch, version 4\n", currentSchema, 5},
       {"current", FileState::current, 4, "migration not needed\n", currentSchema, 4},
       {"newer version", FileState::current, 5, "migration not needed\n", currentSchema, 5},
-      {"first ten columns", FileState::firstTenColumns, std::nullopt, "migration completed, version 4\n",
-       currentSchema, 4},
+      {"first ten columns", FileState::firstTenColumns, std::nullopt, "migration completed, version 4\n", currentSchema,
+       4},
       {"first ten columns at version 3", FileState::firstTenColumns, 3, "migration completed, version 4\n",
        currentSchema, 4},
       {"all columns, no version", FileState::allSeventeenColumnsNoRules, 0,

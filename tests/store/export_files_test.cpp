@@ -5,8 +5,8 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <filesystem>
+#include <limits>
 
 #include "tests/store/http_pairs_fixture.h"
 #include "tests/support/temporary_device.h"
@@ -92,8 +92,8 @@ TEST(ExportDateRange, StartsAtTheStartTimeAndWidensToTheRows) {
   EXPECT_EQ(none.latest(), start);
 
   ExportDateRange past(start);
-  for (double seconds : {start.timeIntervalSince1970 - 60, start.timeIntervalSince1970 - 3600,
-                         start.timeIntervalSince1970 - 120}) {
+  for (double seconds :
+       {start.timeIntervalSince1970 - 60, start.timeIntervalSince1970 - 3600, start.timeIntervalSince1970 - 120}) {
     past.include(Date{seconds});
   }
   EXPECT_EQ(past.earliest(), Date{start.timeIntervalSince1970 - 3600});

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "tests/store/http_pairs_fixture.h"
@@ -36,10 +35,11 @@ void expectHar12(const json& document) {
   ASSERT_TRUE(log["entries"].is_array());
   for (const json& entry : log["entries"]) {
     has(entry, {"startedDateTime", "time", "request", "response", "cache", "timings"}, "entry");
-    has(entry["request"], {"method", "url", "httpVersion", "cookies", "headers", "queryString", "headersSize", "bodySize"},
-        "request");
+    has(entry["request"],
+        {"method", "url", "httpVersion", "cookies", "headers", "queryString", "headersSize", "bodySize"}, "request");
     has(entry["response"],
-        {"status", "statusText", "httpVersion", "cookies", "headers", "content", "redirectURL", "headersSize", "bodySize"},
+        {"status", "statusText", "httpVersion", "cookies", "headers", "content", "redirectURL", "headersSize",
+         "bodySize"},
         "response");
     has(entry["response"]["content"], {"size", "mimeType"}, "content");
     has(entry["timings"], {"send", "wait", "receive"}, "timings");
@@ -114,40 +114,57 @@ TEST_F(HarExport, EachColumnBecomesItsEntryFieldWhateverItHolds) {
     bool printsParseFailure = false;
   };
   const Case cases[] = {
-      {"a body of zero bytes", {"POST", 1.0, std::int64_t{1}, "OK", Blob{""}, Blob{""}, "{}", Null{}, "/"},
+      {"a body of zero bytes",
+       {"POST", 1.0, std::int64_t{1}, "OK", Blob{""}, Blob{""}, "{}", Null{}, "/"},
        {{"request", {{"bodySize", -1}}}, {"response", {{"content", {{"text", ""}, {"size", 0}}}}}}},
-      {"NULL bodies", {"POST", 1.0, std::int64_t{1}, "OK", Null{}, Null{}, "{}", Null{}, "/"},
+      {"NULL bodies",
+       {"POST", 1.0, std::int64_t{1}, "OK", Null{}, Null{}, "{}", Null{}, "/"},
        {{"response", {{"content", {{"text", ""}, {"size", 0}}}}}}},
-      {"bodies that are not UTF-8", {"POST", 1.0, std::int64_t{1}, "OK", Blob{"a\xC3"}, Blob{"\xED\xA0\x80z"}, "{}", Null{}, "/"},
+      {"bodies that are not UTF-8",
+       {"POST", 1.0, std::int64_t{1}, "OK", Blob{"a\xC3"}, Blob{"\xED\xA0\x80z"}, "{}", Null{}, "/"},
        {{"response", {{"content", {{"mimeType", "application/json"}, {"text", ""}, {"size", 4}}}}}}},
-      {"UTF-8 bodies, a zero byte included", {"POST", 1.0, std::int64_t{1}, "OK", Blob{"caf\xC3\xA9"}, Blob{std::string("a\0b", 3)}, "{}", Null{}, "/"},
+      {"UTF-8 bodies, a zero byte included",
+       {"POST", 1.0, std::int64_t{1}, "OK", Blob{"caf\xC3\xA9"}, Blob{std::string("a\0b", 3)}, "{}", Null{}, "/"},
        {{"request", {{"postData", {{"mimeType", "application/json"}, {"text", "caf\u00e9"}}}}},
         {"response", {{"content", {{"text", std::string("a\0b", 3)}, {"size", 3}}}}}}},
-      {"text bodies count too", {"POST", 1.0, std::int64_t{1}, "OK", std::string("t"), Null{}, "{}", Null{}, "/"},
+      {"text bodies count too",
+       {"POST", 1.0, std::int64_t{1}, "OK", std::string("t"), Null{}, "{}", Null{}, "/"},
        {{"request", {{"postData", {{"mimeType", "application/json"}, {"text", "t"}}}}}}},
-      {"a status beyond 32 bits", {"GET", 1.0, std::int64_t{4294967496}, "OK", Null{}, Null{}, "{}", Null{}, "/"},
+      {"a status beyond 32 bits",
+       {"GET", 1.0, std::int64_t{4294967496}, "OK", Null{}, Null{}, "{}", Null{}, "/"},
        {{"response", {{"status", 200}}}}},
-      {"a status of 2^31", {"GET", 1.0, std::int64_t{2147483648}, "OK", Null{}, Null{}, "{}", Null{}, "/"},
+      {"a status of 2^31",
+       {"GET", 1.0, std::int64_t{2147483648}, "OK", Null{}, Null{}, "{}", Null{}, "/"},
        {{"response", {{"status", -2147483648LL}}}}},
-      {"NULL texts", {Null{}, 1.0, std::int64_t{1}, Null{}, Null{}, Null{}, Null{}, Null{}, Null{}},
+      {"NULL texts",
+       {Null{}, 1.0, std::int64_t{1}, Null{}, Null{}, Null{}, Null{}, Null{}, Null{}},
        {{"request", {{"method", ""}, {"url", "https://"}, {"headers", json::array()}}},
         {"response", {{"statusText", ""}, {"headers", json::array()}}}}},
-      {"ill-formed texts", {"G\xFF", 1.0, std::int64_t{1}, "O\xC3", Null{}, Null{}, "{\"Host\":\"h\xF0\x9F\"}", Null{}, "/\xC0"},
-       {{"request", {{"method", "G\uFFFD"}, {"url", "https://h\uFFFD/\uFFFD"},
-                     {"headers", {{{"name", "Host"}, {"value", "h\uFFFD"}}}}}},
+      {"ill-formed texts",
+       {"G\xFF", 1.0, std::int64_t{1}, "O\xC3", Null{}, Null{}, "{\"Host\":\"h\xF0\x9F\"}", Null{}, "/\xC0"},
+       {{"request",
+         {{"method", "G\uFFFD"},
+          {"url", "https://h\uFFFD/\uFFFD"},
+          {"headers", {{{"name", "Host"}, {"value", "h\uFFFD"}}}}}},
         {"response", {{"statusText", "O\uFFFD"}}}}},
-      {"a zero byte ends a text", {std::string("GE\0T", 4), 1.0, std::int64_t{1}, "OK", Null{}, Null{}, "{}", Null{}, std::string("/a\0b", 4)},
+      {"a zero byte ends a text",
+       {std::string("GE\0T", 4), 1.0, std::int64_t{1}, "OK", Null{}, Null{}, "{}", Null{}, std::string("/a\0b", 4)},
        {{"request", {{"method", "GE"}, {"url", "https:///a"}}}}},
-      {"headers that are not JSON", {"GET", 1.0, std::int64_t{1}, "OK", Null{}, Null{}, "{oops", "nope", "/"},
-       {{"request", {{"headers", json::array()}}}, {"response", {{"headers", json::array()}}}}, true},
-      {"headers that are not texts", {"GET", 1.0, std::int64_t{1}, "OK", Null{}, Null{}, R"({"Host":"h","N":1})", R"(["a"])", "/"},
+      {"headers that are not JSON",
+       {"GET", 1.0, std::int64_t{1}, "OK", Null{}, Null{}, "{oops", "nope", "/"},
+       {{"request", {{"headers", json::array()}}}, {"response", {{"headers", json::array()}}}},
+       true},
+      {"headers that are not texts",
+       {"GET", 1.0, std::int64_t{1}, "OK", Null{}, Null{}, R"({"Host":"h","N":1})", R"(["a"])", "/"},
        {{"request", {{"url", "https:///"}, {"headers", json::array()}}}, {"response", {{"headers", json::array()}}}}},
       {"the host in any casing, the first one in stored order",
        {"GET", 1.0, std::int64_t{1}, "OK", Null{}, Null{}, R"({"X":"1","HoSt":"first","host":"second"})", Null{}, "/p"},
        {{"request", {{"url", "https://first/p"}}}}},
-      {"dates cut to the second", {"GET", -0.5, std::int64_t{1}, "OK", Null{}, Null{}, "{}", Null{}, "/"},
+      {"dates cut to the second",
+       {"GET", -0.5, std::int64_t{1}, "OK", Null{}, Null{}, "{}", Null{}, "/"},
        {{"startedDateTime", "1969-12-31T23:59:59Z"}}},
-      {"a date stored as text", {"GET", "1709631660.9", std::int64_t{1}, "OK", Null{}, Null{}, "{}", Null{}, "/"},
+      {"a date stored as text",
+       {"GET", "1709631660.9", std::int64_t{1}, "OK", Null{}, Null{}, "{}", Null{}, "/"},
        {{"startedDateTime", "2024-03-05T09:41:00Z"}}},
   };
   for (const auto& c : cases) {
@@ -155,7 +172,8 @@ TEST_F(HarExport, EachColumnBecomesItsEntryFieldWhateverItHolds) {
     sqlite3_exec(database.get(), "DELETE FROM HttpPairs", nullptr, nullptr, nullptr);
     store({c.row});
     std::string printed;
-    json entries = json::parse(written(prepareHarQueryForHost(database.get(), std::nullopt), &printed))["log"]["entries"];
+    json entries =
+        json::parse(written(prepareHarQueryForHost(database.get(), std::nullopt), &printed))["log"]["entries"];
     ASSERT_EQ(entries.size(), 1u) << c.name;
     json patched = entries[0];
     patched.merge_patch(c.expected);
@@ -185,9 +203,10 @@ TEST_F(HarExport, CreatorVersionComesFromTheInformationListOrIsOnePointZero) {
 }
 
 TEST_F(HarExport, FiltersByTheExactHostMemberOrByUserAgentsInQueryOrder) {
-  store({{"GET", 1.0, std::int64_t{1}, "OK", Null{}, Null{}, R"({"Host":"a.example","User-Agent":"A"})", Null{}, "/1"},
-         {"GET", 1.0, std::int64_t{1}, "OK", Null{}, Null{}, R"({"Host":"","User-Agent":"B"})", Null{}, "/2"},
-         {"GET", 1.0, std::int64_t{1}, "OK", Null{}, Null{}, R"({"host":"a.example","User-Agent":"C"})", Null{}, "/3"}});
+  store(
+      {{"GET", 1.0, std::int64_t{1}, "OK", Null{}, Null{}, R"({"Host":"a.example","User-Agent":"A"})", Null{}, "/1"},
+       {"GET", 1.0, std::int64_t{1}, "OK", Null{}, Null{}, R"({"Host":"","User-Agent":"B"})", Null{}, "/2"},
+       {"GET", 1.0, std::int64_t{1}, "OK", Null{}, Null{}, R"({"host":"a.example","User-Agent":"C"})", Null{}, "/3"}});
   auto urls = [](const json& entries) {
     std::vector<std::string> found;
     for (const auto& entry : entries) found.push_back(entry["request"]["url"]);
@@ -213,7 +232,8 @@ TEST_F(HarExport, NoRowsStillWriteADocumentNamedByTheStartTime) {
   EXPECT_EQ(test_support::readFile(std::get<foundation::URL>(result).path()),
             R"({"log":{"version":"1.2","creator":{"name":"Bramblecourt","version":"2.5"},"entries":[]}})");
   std::string name = std::get<foundation::URL>(result).path().filename();
-  EXPECT_TRUE(name == "Bramblecourt " + start + " \u2013 " + start + ".har" || start != exportTimestamp(foundation::Date::now()))
+  EXPECT_TRUE(name == "Bramblecourt " + start + " \u2013 " + start + ".har" ||
+              start != exportTimestamp(foundation::Date::now()))
       << name;
 }
 
@@ -250,7 +270,8 @@ TEST_F(HarExport, AnUnwritableTemporaryDirectoryGivesAnErrorAndNoFile) {
 
   std::filesystem::remove_all(temporary());
   std::ofstream(temporary()) << "not a directory";
-  EXPECT_TRUE(std::holds_alternative<foundation::Error>(writeHar(prepareHarQueryForHost(database.get(), std::nullopt).get())));
+  EXPECT_TRUE(
+      std::holds_alternative<foundation::Error>(writeHar(prepareHarQueryForHost(database.get(), std::nullopt).get())));
 }
 
 TEST_F(HarExport, ALargeExportIsWrittenWhole) {

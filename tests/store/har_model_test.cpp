@@ -25,21 +25,21 @@ std::string encoded(const HARFile& file) {
 }
 
 TEST(HARModel, EncodesEveryFieldInDeclarationOrderAndLeavesOutAnAbsentPostData) {
-  HARFile file{HARLog{"1.2", HARCreator{"Bramblecourt", "1.0"},
+  HARFile file{HARLog{"1.2",
+                      HARCreator{"Bramblecourt", "1.0"},
                       {sampleEntry(HARPostData{"application/json", "{}"}), sampleEntry(std::nullopt)}}};
   const std::string request =
       R"({"method":"POST","url":"https:\/\/a.example\/x","headers":[{"name":"Host","value":"a.example"}],)"
       R"("httpVersion":"1.1","cookies":[],"queryString":[],"headersSize":-1,"bodySize":-1)";
-  const std::string rest =
-      R"("response":{"status":201,"statusText":"Created","headers":[],)"
-      R"("content":{"mimeType":"application\/json","text":"{\"ok\":true}","size":11},)"
-      R"("httpVersion":"1.1","cookies":[],"redirectURL":"","headersSize":-1,"bodySize":-1},)"
-      R"("time":0,"cache":{},"timings":{"send":0,"wait":0,"receive":0}})";
-  EXPECT_EQ(encoded(file),
-            R"({"log":{"version":"1.2","creator":{"name":"Bramblecourt","version":"1.0"},"entries":[)"
-            R"({"startedDateTime":"2024-03-07T14:05:00Z","request":)" +
-                request + R"(,"postData":{"mimeType":"application\/json","text":"{}"}},)" + rest + "," +
-                R"({"startedDateTime":"2024-03-07T14:05:00Z","request":)" + request + "}," + rest + "]}}");
+  const std::string rest = R"("response":{"status":201,"statusText":"Created","headers":[],)"
+                           R"("content":{"mimeType":"application\/json","text":"{\"ok\":true}","size":11},)"
+                           R"("httpVersion":"1.1","cookies":[],"redirectURL":"","headersSize":-1,"bodySize":-1},)"
+                           R"("time":0,"cache":{},"timings":{"send":0,"wait":0,"receive":0}})";
+  EXPECT_EQ(encoded(file), R"({"log":{"version":"1.2","creator":{"name":"Bramblecourt","version":"1.0"},"entries":[)"
+                           R"({"startedDateTime":"2024-03-07T14:05:00Z","request":)" +
+                               request + R"(,"postData":{"mimeType":"application\/json","text":"{}"}},)" + rest + "," +
+                               R"({"startedDateTime":"2024-03-07T14:05:00Z","request":)" + request + "}," + rest +
+                               "]}}");
 
   auto parsed = nlohmann::ordered_json::parse(encoded(file));
   const auto& entries = parsed["log"]["entries"];
@@ -70,13 +70,27 @@ class FailingWriter final : public JsonWriter {
   FailingWriter(std::string& out, int failAt) : inner_(out), failAt_(failAt) {}
   int callsAfterFailure = 0;
 
-  Failure beginObject() override { return pass([&] { return inner_.beginObject(); }); }
-  Failure key(std::string_view name) override { return pass([&] { return inner_.key(name); }); }
-  Failure endObject() override { return pass([&] { return inner_.endObject(); }); }
-  Failure beginArray() override { return pass([&] { return inner_.beginArray(); }); }
-  Failure endArray() override { return pass([&] { return inner_.endArray(); }); }
-  Failure string(std::string_view text) override { return pass([&] { return inner_.string(text); }); }
-  Failure integer(std::int64_t value) override { return pass([&] { return inner_.integer(value); }); }
+  Failure beginObject() override {
+    return pass([&] { return inner_.beginObject(); });
+  }
+  Failure key(std::string_view name) override {
+    return pass([&] { return inner_.key(name); });
+  }
+  Failure endObject() override {
+    return pass([&] { return inner_.endObject(); });
+  }
+  Failure beginArray() override {
+    return pass([&] { return inner_.beginArray(); });
+  }
+  Failure endArray() override {
+    return pass([&] { return inner_.endArray(); });
+  }
+  Failure string(std::string_view text) override {
+    return pass([&] { return inner_.string(text); });
+  }
+  Failure integer(std::int64_t value) override {
+    return pass([&] { return inner_.integer(value); });
+  }
 
  private:
   template <typename Call>
@@ -92,7 +106,8 @@ class FailingWriter final : public JsonWriter {
 };
 
 TEST(HARModel, AWriterFailureStopsTheRecordAndReachesTheDocument) {
-  HARFile file{HARLog{"1.2", HARCreator{"Bramblecourt", "1.0"},
+  HARFile file{HARLog{"1.2",
+                      HARCreator{"Bramblecourt", "1.0"},
                       {sampleEntry(HARPostData{"application/json", "{}"}), sampleEntry(std::nullopt)}}};
   std::string whole = encoded(file);
   // Every call of the writer, in turn, is the one that fails.

@@ -15,7 +15,7 @@ TEST(ParseHeaderDictionary, OnlyAnObjectOfTextsGivesHeadersAndOnlyNonJsonPrints)
   const Case cases[] = {
       {R"({"Host":"a.example","Accept":"*/*"})", {{"Host", "a.example"}, {"Accept", "*/*"}}, false},
       {R"({"z":"1","a":"2","m":"3"})", {{"z", "1"}, {"a", "2"}, {"m", "3"}}, false},  // stored order kept
-      {R"({"a":"1","b":"2","a":"3"})", {{"a", "3"}, {"b", "2"}}, false},               // one name, last value
+      {R"({"a":"1","b":"2","a":"3"})", {{"a", "3"}, {"b", "2"}}, false},              // one name, last value
       {R"( {"a":"q\"uote \\ \/ \n é \u00e9"} )", {{"a", "q\"uote \\ / \n \u00e9 \u00e9"}}, false},
       {std::string(R"({"a":"x\u0000y"})"), {{"a", std::string("x\0y", 3)}}, false},
       {"{}", {}, false},

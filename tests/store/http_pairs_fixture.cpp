@@ -1,7 +1,6 @@
 #include "tests/store/http_pairs_fixture.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,9 +56,9 @@ void insertPairs(sqlite3* database, const std::vector<PairRow>& rows) {
   // One transaction: a commit per row would make large fixtures slow.
   ASSERT_EQ(sqlite3_exec(database, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
   for (const auto& row : rows) {
-    const SqlValue* values[] = {&row.method,         &row.date,         &row.status,
-                                &row.statusMessage,  &row.requestBody,  &row.responseBody,
-                                &row.requestHeaders, &row.responseHeaders, &row.url};
+    const SqlValue* values[] = {&row.method,      &row.date,         &row.status,         &row.statusMessage,
+                                &row.requestBody, &row.responseBody, &row.requestHeaders, &row.responseHeaders,
+                                &row.url};
     for (int i = 0; i < 9; ++i) bind(handle, i + 1, *values[i]);
     ASSERT_EQ(sqlite3_step(handle), SQLITE_DONE) << sqlite3_errmsg(database);
     sqlite3_reset(handle);

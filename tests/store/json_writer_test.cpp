@@ -1,9 +1,9 @@
-#include "store/foundation_json_writer.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <limits>
+
+#include "store/foundation_json_writer.h"
 
 namespace store {
 namespace {
@@ -36,11 +36,10 @@ TEST(FoundationJsonWriter, WritesCompactWithEscapedSlashesAndRawUnicode) {
   EXPECT_FALSE(writer.endArray());
   EXPECT_FALSE(writer.endArray());
   EXPECT_FALSE(writer.endObject());
-  EXPECT_EQ(out,
-            R"({"url":"https:\/\/a.example\/p?q=1","text":"\"q\" \\ \b\f\n\r\t \u0001\u001f)"
-            "\x7f caf\u00e9 \u2028 \U0001F600\","
-            R"("zero":"a\u0000b","numbers":[0,-1,9223372036854775807,-9223372036854775808],)"
-            R"("empty":{},"list":[{},[]]})");
+  EXPECT_EQ(out, R"({"url":"https:\/\/a.example\/p?q=1","text":"\"q\" \\ \b\f\n\r\t \u0001\u001f)"
+                 "\x7f caf\u00e9 \u2028 \U0001F600\","
+                 R"("zero":"a\u0000b","numbers":[0,-1,9223372036854775807,-9223372036854775808],)"
+                 R"("empty":{},"list":[{},[]]})");
 }
 
 TEST(FoundationJsonWriter, FailsOnTextThatIsNotUtf8AndOnCallsOutOfPlace) {

@@ -11,19 +11,21 @@ struct MemoryDatabase {
     sqlite3* handle = nullptr;
     sqlite3_open(":memory:", &handle);
     connection = DatabaseConnection(handle);
-    sqlite3_exec(handle,
-                 "CREATE TABLE HttpOverrides (Id INTEGER PRIMARY KEY NOT NULL, Method TEXT NOT NULL, Url TEXT NOT NULL, "
-                 "Data BLOB, OverrideType INTEGER NOT NULL);"
-                 "INSERT INTO HttpOverrides VALUES (1, 'GET', 'https://a', NULL, 0);"
-                 "INSERT INTO HttpOverrides VALUES (2, 'PUT', 'https://b', x'', 1);"
-                 "INSERT INTO HttpOverrides VALUES (3, 'POST', 'https://c', x'00ff', 4294967297);",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        handle,
+        "CREATE TABLE HttpOverrides (Id INTEGER PRIMARY KEY NOT NULL, Method TEXT NOT NULL, Url TEXT NOT NULL, "
+        "Data BLOB, OverrideType INTEGER NOT NULL);"
+        "INSERT INTO HttpOverrides VALUES (1, 'GET', 'https://a', NULL, 0);"
+        "INSERT INTO HttpOverrides VALUES (2, 'PUT', 'https://b', x'', 1);"
+        "INSERT INTO HttpOverrides VALUES (3, 'POST', 'https://c', x'00ff', 4294967297);",
+        nullptr, nullptr, nullptr);
   }
 };
 
 TEST(RowMapper, FillsPropertiesByColumnNameWithoutRegardToCase) {
   MemoryDatabase db;
-  auto result = queryOverrides(db.connection.get(), "SELECT id AS ID, METHOD, Url AS url, Data, OverrideType, 7 AS Other FROM HttpOverrides;");
+  auto result = queryOverrides(
+      db.connection.get(), "SELECT id AS ID, METHOD, Url AS url, Data, OverrideType, 7 AS Other FROM HttpOverrides;");
   ASSERT_TRUE(result.complete);
   ASSERT_EQ(result.rows.size(), 3u);
   EXPECT_EQ(result.rows[0].Id, 1);
@@ -63,8 +65,8 @@ TEST(RowMapper, FailuresGiveAnIncompleteResult) {
   EXPECT_TRUE(missing.rows.empty());
   EXPECT_FALSE(missing.complete);
   // json() raises on the second row, after the first was read.
-  auto partial = queryBlockedUrls(db.connection.get(),
-                                  "SELECT Id, json(CASE Id WHEN 1 THEN '\"ok\"' ELSE '{' END) AS Url FROM HttpOverrides;");
+  auto partial = queryBlockedUrls(
+      db.connection.get(), "SELECT Id, json(CASE Id WHEN 1 THEN '\"ok\"' ELSE '{' END) AS Url FROM HttpOverrides;");
   EXPECT_EQ(partial.rows.size(), 1u);
   EXPECT_FALSE(partial.complete);
 }

@@ -37,7 +37,8 @@ class RulesTest : public testing::Test {
 
   long long count(const char* table) {
     auto connection = test_support::openPairsDatabase(file());
-    auto rows = queryRows<TableExistsRow>(connection.get(), (std::string("SELECT count(*) AS \"exists\" FROM ") + table).c_str());
+    auto rows = queryRows<TableExistsRow>(connection.get(),
+                                          (std::string("SELECT count(*) AS \"exists\" FROM ") + table).c_str());
     return rows.rows.empty() ? -1 : rows.rows[0].Exists;
   }
 
@@ -97,7 +98,8 @@ TEST_F(RulesTest, OverridesAreListedByTypeAndDeletedByTypeCode) {
 
   {
     auto connection = test_support::openPairsDatabase(file());
-    auto rows = queryOverrides(connection.get(), "SELECT Data, typeof(Data) AS Method FROM HttpOverrides WHERE Url = 'https://y';");
+    auto rows = queryOverrides(connection.get(),
+                               "SELECT Data, typeof(Data) AS Method FROM HttpOverrides WHERE Url = 'https://y';");
     ASSERT_EQ(rows.rows.size(), 1u);
     EXPECT_EQ(rows.rows[0].Method, "blob");  // zero-length, not NULL
   }

@@ -14,7 +14,7 @@ std::string icuReplaced(std::string_view bytes) {
 }
 
 TEST(Utf8Text, ReplacesEachIllFormedSubpartWhereverItStands) {
-  const std::string_view bad[] = {"\xFF", "\xC3", "\xC0\xAF", "\xE2\x82", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+  const std::string_view bad[] = {"\xFF",         "\xC3",    "\xC0\xAF", "\xE2\x82", "\xED\xA0\x80", "\xF4\x90\x80\x80",
                                   "\xF0\x9F\x98", "\x80\x80"};
   const std::string_view good[] = {"", "a", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", std::string_view("\0", 1)};
   // Every offset within and around the eight-byte ASCII steps.

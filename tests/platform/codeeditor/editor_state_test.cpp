@@ -98,12 +98,9 @@ TEST(EditorState, TextPredicatesFilterMatches) {
   };
   const std::string text = R"([12, 3.5, "k"])";
   const std::vector<Case> cases = {
-      {R"((#match? @n "^\\d+$"))", {{1, 2, "n"}}},
-      {R"((#not-match? @n "^\\d+$"))", {{5, 3, "n"}}},
-      {R"((#eq? @n "3.5"))", {{5, 3, "n"}}},
-      {R"((#not-eq? @n "3.5"))", {{1, 2, "n"}}},
-      {R"((#any-of? @n "7" "12"))", {{1, 2, "n"}}},
-      {R"((#is-not? local))", {{1, 2, "n"}, {5, 3, "n"}}},
+      {R"((#match? @n "^\\d+$"))", {{1, 2, "n"}}},  {R"((#not-match? @n "^\\d+$"))", {{5, 3, "n"}}},
+      {R"((#eq? @n "3.5"))", {{5, 3, "n"}}},        {R"((#not-eq? @n "3.5"))", {{1, 2, "n"}}},
+      {R"((#any-of? @n "7" "12"))", {{1, 2, "n"}}}, {R"((#is-not? local))", {{1, 2, "n"}, {5, 3, "n"}}},
   };
   for (const auto& c : cases) {
     auto state = highlight(text, std::string("((number) @n ") + c.predicate + ")", {"n"});
@@ -149,7 +146,8 @@ TEST(CapturePainter, TheSizeOfAPaintBatchChangesNothing) {
   std::string text = "{\"a\": [1, \"x\", {\"long key\": 2.5}], \"b\": null, \"\xC3\xA9\": \"\xF0\x9F\x98\x80 y\"}";
   auto language = jsonWithQuery("(pair) @pair (pair key: (_) @key) (string) @string (number) @number (array) @array");
   auto paint = [&](std::size_t batch) {
-    CapturePainter painter(text, [](std::string_view) { return true; }, batch);
+    CapturePainter painter(
+        text, [](std::string_view) { return true; }, batch);
     painter.paint(*language, nullptr);
     std::vector<Span> out;
     for (const auto& run : painter.runs()) {

@@ -18,8 +18,8 @@ TEST(Base64, DecodesSkippingCharactersOutsideTheAlphabet) {
       {"TQ==", std::string("M")},
       {"T Q = =", std::string("M")},
       {"AAEC/w==", std::string("\x00\x01\x02\xff", 4)},
-      {"TWF", std::nullopt},         // not whole quadruples
-      {"TQ==TWFu", std::nullopt},    // padding inside
+      {"TWF", std::nullopt},       // not whole quadruples
+      {"TQ==TWFu", std::nullopt},  // padding inside
       {"T===", std::nullopt},
       {"=AAA", std::nullopt},
       {"TW=u", std::nullopt},

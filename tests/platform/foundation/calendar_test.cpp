@@ -30,7 +30,8 @@ TEST(Calendar, AddsCalendarYearsInTheDevicesZoneWithoutWrapping) {
     EXPECT_EQ(floor<seconds>(*moved), c.expected);
   }
   auto precise = system_clock::time_point(sys_days(2025y / 1 / 1)) + microseconds(123456);
-  EXPECT_EQ(calendar.dateByAddingYears(1, precise), system_clock::time_point(sys_days(2026y / 1 / 1)) + microseconds(123456));
+  EXPECT_EQ(calendar.dateByAddingYears(1, precise),
+            system_clock::time_point(sys_days(2026y / 1 / 1)) + microseconds(123456));
   ::unsetenv("TZ");
 }
 

@@ -32,7 +32,8 @@ TEST(DispatchQueue, MainQueueWorkRunsOnTheRunLoopThread) {
   auto mainThread = std::this_thread::get_id();
   std::atomic<bool> onMain = false;
   DispatchQueue::global(QualityOfService::userInitiated).async([&] {
-    DispatchQueue::main().async([&] { onMain = std::this_thread::get_id() == mainThread && DispatchQueue::current()->isMain(); });
+    DispatchQueue::main().async(
+        [&] { onMain = std::this_thread::get_id() == mainThread && DispatchQueue::current()->isMain(); });
   });
   EXPECT_EQ(RunLoop::main().run(), 0);
   EXPECT_TRUE(onMain);
@@ -42,9 +43,18 @@ TEST(DispatchQueue, DelayedWorkKeepsTheLoopAliveAndRunsInDeadlineOrder) {
   std::mutex mutex;
   std::vector<int> order;
   auto queue = DispatchQueue::makeSerial("test.delayed");
-  queue->asyncAfter(std::chrono::milliseconds(40), [&] { std::lock_guard l(mutex); order.push_back(2); });
-  queue->asyncAfter(std::chrono::milliseconds(10), [&] { std::lock_guard l(mutex); order.push_back(1); });
-  DispatchQueue::main().asyncAfter(std::chrono::milliseconds(60), [&] { std::lock_guard l(mutex); order.push_back(3); });
+  queue->asyncAfter(std::chrono::milliseconds(40), [&] {
+    std::lock_guard l(mutex);
+    order.push_back(2);
+  });
+  queue->asyncAfter(std::chrono::milliseconds(10), [&] {
+    std::lock_guard l(mutex);
+    order.push_back(1);
+  });
+  DispatchQueue::main().asyncAfter(std::chrono::milliseconds(60), [&] {
+    std::lock_guard l(mutex);
+    order.push_back(3);
+  });
   EXPECT_EQ(RunLoop::main().run(), 0);
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }

@@ -18,7 +18,8 @@ class ProbeModule : public BridgeModule {
 
   std::vector<MethodRecord> methodRecords() const override {
     return {
-        exportMethod("", "echo:(id)value resolver:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
+        exportMethod("",
+                     "echo:(id)value resolver:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
                      false, &ProbeModule::echo),
         exportMethod("", "settleTwice:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject", false,
                      &ProbeModule::settleTwice),
@@ -26,8 +27,9 @@ class ProbeModule : public BridgeModule {
                      &ProbeModule::failLater),
         exportMethod("", "forget:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject", false,
                      &ProbeModule::forget),
-        exportMethod("", "takes:(BOOL)flag text:(NSString *)text list:(NSArray *)list "
-                         "resolver:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
+        exportMethod("",
+                     "takes:(BOOL)flag text:(NSString *)text list:(NSArray *)list "
+                     "resolver:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
                      false, &ProbeModule::takes),
         exportMethod("renamed", "queueName:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
                      false, &ProbeModule::queueName),
@@ -94,13 +96,17 @@ TEST(Bridge, WrongArgumentsRejectNamingTheMethodWithoutCallingIt) {
     })();
   )"),
             "null ProbeModule.takes expects (flag: boolean, text: string or null, list: array or null), got ()\n"
-            "null ProbeModule.takes expects (flag: boolean, text: string or null, list: array or null), got (number, null, null)\n"
-            "null ProbeModule.takes expects (flag: boolean, text: string or null, list: array or null), got (boolean, number, null)\n"
-            "null ProbeModule.takes expects (flag: boolean, text: string or null, list: array or null), got (boolean, null, string, number)\n");
+            "null ProbeModule.takes expects (flag: boolean, text: string or null, list: array or null), got (number, "
+            "null, null)\n"
+            "null ProbeModule.takes expects (flag: boolean, text: string or null, list: array or null), got (boolean, "
+            "number, null)\n"
+            "null ProbeModule.takes expects (flag: boolean, text: string or null, list: array or null), got (boolean, "
+            "null, string, number)\n");
 }
 
 TEST(Bridge, OnlyTheFirstSettlingCallCountsAndRejectionsCarryTheNativeError) {
-  EXPECT_EQ(run(R"(
+  EXPECT_EQ(
+      run(R"(
     const P = Host.modules.ProbeModule;
     (async () => {
       console.log(await P.settleTwice());
@@ -109,7 +115,7 @@ TEST(Bridge, OnlyTheFirstSettlingCallCountsAndRejectionsCarryTheNativeError) {
       }
     })();
   )"),
-            "true\ntrue E_CODE went wrong null {\"domain\":\"NEVPNErrorDomain\",\"code\":5,\"description\":\"refused\"}\n");
+      "true\ntrue E_CODE went wrong null {\"domain\":\"NEVPNErrorDomain\",\"code\":5,\"description\":\"refused\"}\n");
 }
 
 TEST(Bridge, ACallWhoseBlocksAreDroppedDoesNotKeepTheRunAlive) {

@@ -13,13 +13,18 @@ TEST(MethodDeclaration, SelectorArgumentsAndJavaScriptName) {
     const char* jsName;
   };
   const Case cases[] = {
-      {"enableVPN:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject", "enableVPN:rejecter:",
-       {"resolve", "reject"}, "enableVPN"},
+      {"enableVPN:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
+       "enableVPN:rejecter:",
+       {"resolve", "reject"},
+       "enableVPN"},
       {"toggleVPN:(BOOL)enabled resolver:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
-       "toggleVPN:resolver:rejecter:", {"enabled", "resolve", "reject"}, "toggleVPN"},
+       "toggleVPN:resolver:rejecter:",
+       {"enabled", "resolve", "reject"},
+       "toggleVPN"},
       {"overrideHttp:(NSString *)method url:(NSString *)url httpString:(NSString *)httpString "
        "type:(NSString *)type resolver:(RCTPromiseResolveBlock)resolve rejecter:(RCTPromiseRejectBlock)reject",
-       "overrideHttp:url:httpString:type:resolver:rejecter:", {"method", "url", "httpString", "type", "resolve", "reject"},
+       "overrideHttp:url:httpString:type:resolver:rejecter:",
+       {"method", "url", "httpString", "type", "resolve", "reject"},
        "overrideHttp"},
       {"  blur  ", "blur", {}, "blur"},
   };

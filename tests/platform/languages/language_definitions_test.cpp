@@ -39,7 +39,8 @@ TEST_P(LanguageDefinitions, EachRequestMakesANewObjectSharingTheCompiledQueries)
 }
 
 INSTANTIATE_TEST_SUITE_P(All, LanguageDefinitions,
-                         ::testing::Values(LanguageCase{"html", html, true}, LanguageCase{"javascript", javascript, true},
+                         ::testing::Values(LanguageCase{"html", html, true},
+                                           LanguageCase{"javascript", javascript, true},
                                            LanguageCase{"css", css, false}, LanguageCase{"json", json, false},
                                            LanguageCase{"graphql", graphql, false}, LanguageCase{"bash", bash, false}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -23,8 +23,8 @@ struct Loaded {
 Loaded load() {
   std::promise<Loaded> done;
   TunnelProviderManager::loadAllFromPreferences([&](auto managers, auto error) {
-    done.set_value({std::move(managers), std::move(error),
-                    foundation::DispatchQueue::current() == &networkExtensionQueue()});
+    done.set_value(
+        {std::move(managers), std::move(error), foundation::DispatchQueue::current() == &networkExtensionQueue()});
   });
   return done.get_future().get();
 }

@@ -1,12 +1,11 @@
 #include "platform/security/trust.h"
 
+#include <gtest/gtest.h>
 #include <openssl/bn.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
 #include <openssl/x509v3.h>
-
-#include <gtest/gtest.h>
 
 #include <fstream>
 
@@ -46,8 +45,8 @@ class TestPKI {
     X509_set_pubkey(x509.get(), key_.get());
     X509_NAME_add_entry_by_txt(X509_get_subject_name(x509.get()), "CN", MBSTRING_ASC,
                                reinterpret_cast<const uint8_t*>(options.commonName), -1, -1, 0);
-    X509_set_issuer_name(x509.get(), options.issuer ? X509_get_subject_name(options.issuer)
-                                                    : X509_get_subject_name(x509.get()));
+    X509_set_issuer_name(x509.get(),
+                         options.issuer ? X509_get_subject_name(options.issuer) : X509_get_subject_name(x509.get()));
     if (options.isCA) addExtension(x509.get(), NID_basic_constraints, "critical,CA:TRUE");
     if (options.extendedKeyUsage) addExtension(x509.get(), NID_ext_key_usage, options.extendedKeyUsage);
     X509_sign(x509.get(), key_.get(), EVP_sha256());
