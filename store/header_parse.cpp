@@ -45,8 +45,13 @@ class HeaderCollector {
     return true;
   }
   bool end_array() { return --depth_, true; }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
-    failure = error.what();
+  // The parser's message quotes the text it stopped in, which may be a
+  // header's credentials; the printed line keeps only where and why.
+  bool parse_error(std::size_t, const std::string& lastToken, const nlohmann::detail::exception& error) {
+    std::string description = error.what();
+    const std::string quoted = "; last read: '" + lastToken + "'";
+    if (auto at = description.find(quoted); at != std::string::npos) description.erase(at, quoted.size());
+    failure = std::move(description);
     return false;
   }
 

@@ -50,6 +50,22 @@ TEST(ParseHeaderDictionary, OnlyAnObjectOfTextsGivesHeadersAndOnlyNonJsonPrints)
   }
 }
 
+TEST(ParseHeaderDictionary, TheFailureLineQuotesNoneOfTheStoredText) {
+  const std::string texts[] = {
+      R"({"Authorization":"Bearer s3cret)",
+      R"({"Cookie":"sid=s3cret'x"} tail)",
+      R"({"Cookie":s3cret})",
+      "{\"Cookie\":\"s3cret\n\"}",
+  };
+  for (const auto& text : texts) {
+    testing::internal::CaptureStdout();
+    parseHeaderDictionary(text);
+    std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.rfind("Failed to parse headers: ", 0), 0u) << text;
+    EXPECT_EQ(printed.find("s3cret"), std::string::npos) << printed;
+  }
+}
+
 TEST(ParseHeaderDictionary, ALongObjectKeepsOneEntryPerNameInStoredOrder) {
   std::string text = "{";
   HeaderList expected;
