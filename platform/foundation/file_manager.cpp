@@ -74,7 +74,11 @@ std::optional<std::vector<std::string>> FileManager::contentsOfDirectoryAtPath(
   std::filesystem::directory_iterator it(path, ec);
   if (ec) return std::nullopt;
   std::vector<std::string> names;
-  for (const auto& entry : it) names.push_back(entry.path().filename().string());
+  // Stepping with an error code: a read error part-way ends the listing instead of throwing.
+  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    names.push_back(it->path().filename().string());
+  }
+  if (ec) return std::nullopt;
   return names;
 }
 

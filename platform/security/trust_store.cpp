@@ -14,9 +14,12 @@ namespace {
 std::vector<SecCertificateRef> certificatesInDirectory(const std::filesystem::path& directory) {
   std::vector<SecCertificateRef> certificates;
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
-    if (!entry.is_regular_file(ec)) continue;
-    auto found = certificatesInPEMFile(entry.path());
+  // Stepping with an error code: a read error part-way keeps what was read instead of throwing.
+  for (std::filesystem::directory_iterator it(directory, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec)) {
+    std::error_code kind;
+    if (!it->is_regular_file(kind)) continue;
+    auto found = certificatesInPEMFile(it->path());
     certificates.insert(certificates.end(), found.begin(), found.end());
   }
   return certificates;
