@@ -26,7 +26,7 @@ void VPNManager::createCACertAndKey(PromiseResolveBlock resolve, PromiseRejectBl
   auto certificate = key ? makeCACertificate(key.get(), caValidityYears) : nullptr;
   if (!certificate || !X509_sign(certificate.get(), key.get(), EVP_sha256()) ||
       !replaceCertificateAuthority(certificate.get(), key.get())) {
-    reject(std::nullopt, std::nullopt, std::nullopt);
+    rejectPlainly(reject);
     return;
   }
   makeLeafCertificate("leaf_validity_test", {});  // issued to prove the authority signs; its file stays

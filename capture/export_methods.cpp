@@ -12,14 +12,12 @@
 namespace capture {
 namespace {
 
-void rejectExport(const PromiseRejectBlock& reject) { reject(std::nullopt, std::nullopt, std::nullopt); }
-
 // The error itself goes nowhere: the JavaScript side learns only that there is no file.
 void settleExport(store::ExportResult result, PromiseResolveBlock resolve, const PromiseRejectBlock& reject) {
   if (auto* file = std::get_if<foundation::URL>(&result)) {
     store::scheduleShareExportFileAndResolve(std::move(*file), std::move(resolve));
   } else {
-    rejectExport(reject);
+    rejectPlainly(reject);
   }
 }
 
@@ -37,7 +35,7 @@ template <typename Export>
 void exportCsvWith(Export runExport, PromiseResolveBlock resolve, PromiseRejectBlock reject) {
   auto opened = store::openDatabase();
   auto* database = std::get_if<store::DatabaseConnection>(&opened);
-  if (!database) return rejectExport(reject);
+  if (!database) return rejectPlainly(reject);
   store::ExportResult result = runExport(database->get());
   database->close();
   settleExport(std::move(result), std::move(resolve), reject);
@@ -47,11 +45,11 @@ template <typename Prepare>
 void exportHarWith(Prepare prepare, PromiseResolveBlock resolve, PromiseRejectBlock reject) {
   auto opened = store::openDatabase();
   auto* database = std::get_if<store::DatabaseConnection>(&opened);
-  if (!database) return rejectExport(reject);
+  if (!database) return rejectPlainly(reject);
   store::PreparedStatement statement = prepare(database->get());
   if (!statement) {
     database->close();
-    return rejectExport(reject);
+    return rejectPlainly(reject);
   }
   store::ExportResult result = store::writeHar(statement.get());
   statement.finalize();

@@ -5,8 +5,6 @@
 namespace capture {
 namespace {
 
-void rejectPlainly(const PromiseRejectBlock& reject) { reject(std::nullopt, std::nullopt, std::nullopt); }
-
 void settle(bool succeeded, const PromiseResolveBlock& resolve, const PromiseRejectBlock& reject) {
   if (succeeded) {
     resolve(nullptr);

@@ -4,27 +4,20 @@
 // The four methods of the tunnel profile. Each starts a load and returns; every
 // later step runs in the completion of the step before it.
 namespace capture {
-namespace {
 
 using netext::TunnelProviderManager;
 
-void rejectWith(const PromiseRejectBlock& reject, std::optional<foundation::Error> error) {
-  reject(std::nullopt, std::nullopt, std::move(error));
-}
-
-}  // namespace
-
 void VPNManager::enableVPN(PromiseResolveBlock resolve, PromiseRejectBlock reject) {
   TunnelProviderManager::loadAllFromPreferences([resolve, reject](auto managers, auto error) {
-    if (!managers) return rejectWith(reject, std::move(error));
+    if (!managers) return rejectPlainly(reject, std::move(error));
     auto manager = managers->empty() ? TunnelProviderManager::make() : managers->front();
     configureTunnelManager(*manager);
     manager->saveToPreferences([resolve, reject](auto error) {
-      if (error) return rejectWith(reject, std::move(error));
+      if (error) return rejectPlainly(reject, std::move(error));
       // Start from the saved copy of the profile.
       TunnelProviderManager::loadAllFromPreferences([resolve, reject](auto managers, auto error) {
-        if (!managers) return rejectWith(reject, std::move(error));
-        if (managers->empty()) return rejectWith(reject, std::nullopt);
+        if (!managers) return rejectPlainly(reject, std::move(error));
+        if (managers->empty()) return rejectPlainly(reject, std::nullopt);
         startOrStopTunnel(managers->front(), resolve, reject);
       });
     });
@@ -33,8 +26,8 @@ void VPNManager::enableVPN(PromiseResolveBlock resolve, PromiseRejectBlock rejec
 
 void VPNManager::toggleVPN(bool enabled, PromiseResolveBlock resolve, PromiseRejectBlock reject) {
   TunnelProviderManager::loadAllFromPreferences([enabled, resolve, reject](auto managers, auto error) {
-    if (!managers) return rejectWith(reject, std::move(error));
-    if (managers->empty()) return rejectWith(reject, std::nullopt);  // nothing to toggle; nothing is created
+    if (!managers) return rejectPlainly(reject, std::move(error));
+    if (managers->empty()) return rejectPlainly(reject, std::nullopt);  // nothing to toggle; nothing is created
     auto manager = managers->front();
     manager->setEnabled(enabled);
     manager->setOnDemandEnabled(enabled);
@@ -46,14 +39,14 @@ void VPNManager::toggleVPN(bool enabled, PromiseResolveBlock resolve, PromiseRej
 
 void VPNManager::isVPNProfileInstalled(PromiseResolveBlock resolve, PromiseRejectBlock reject) {
   TunnelProviderManager::loadAllFromPreferences([resolve, reject](auto managers, auto error) {
-    if (!managers) return rejectWith(reject, std::move(error));
+    if (!managers) return rejectPlainly(reject, std::move(error));
     resolve(!managers->empty());
   });
 }
 
 void VPNManager::isVPNRunning(PromiseResolveBlock resolve, PromiseRejectBlock reject) {
   TunnelProviderManager::loadAllFromPreferences([resolve, reject](auto managers, auto error) {
-    if (!managers) return rejectWith(reject, std::move(error));
+    if (!managers) return rejectPlainly(reject, std::move(error));
     resolve(!managers->empty() && managers->front()->connection()->status() == netext::VPNStatus::connected);
   });
 }

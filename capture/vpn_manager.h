@@ -12,6 +12,12 @@ namespace capture {
 using host::PromiseRejectBlock;
 using host::PromiseResolveBlock;
 
+// Every rejection of the module carries no code and no message; only tunnel
+// operations pass the platform's error on.
+inline void rejectPlainly(const PromiseRejectBlock& reject, std::optional<foundation::Error> error = std::nullopt) {
+  reject(std::nullopt, std::nullopt, std::move(error));
+}
+
 // The capture-control module the JavaScript side calls. It keeps no state
 // between calls: each works only from its arguments, the shared container and
 // the shared defaults.
