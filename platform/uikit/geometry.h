@@ -21,4 +21,13 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
+// Distances inward from each edge of a rectangle.
+struct EdgeInsets {
+  double top = 0;
+  double left = 0;
+  double bottom = 0;
+  double right = 0;
+  bool operator==(const EdgeInsets&) const = default;
+};
+
 }  // namespace uikit
