@@ -27,23 +27,20 @@ std::vector<std::uint16_t> CapturePainter::stylesOf(const TreeSitterQuery& query
   return idByCapture;
 }
 
-std::vector<HighlightSegment> CapturePainter::paint(const SyntaxLayers& layers, ByteSpan span) {
-  std::vector<HighlightSegment> segments;
-  if (span.end <= span.start) return segments;
-  paintByByte_.assign(span.end - span.start, kUnstyled);
+void CapturePainter::paintSpan(const SyntaxLayers& layers, ByteSpan span) {
+  painted_ = span;
+  paintByByte_.assign(span.end > span.start ? span.end - span.start : 0, kUnstyled);
   layers.forEachLayer([&](const SyntaxLayer& layer) {
     if (layer.tree && layer.language->highlightsQuery) {
       paintHighlights(*layer.language->highlightsQuery, ts_tree_root_node(layer.tree.get()), span);
     }
   });
-  for (std::uint16_t style : paintByByte_) {
-    if (!segments.empty() && segments.back().style == style) {
-      ++segments.back().bytes;
-    } else {
-      segments.push_back({1, style});
-    }
-  }
-  paintByByte_.clear();
+}
+
+std::vector<HighlightSegment> CapturePainter::paint(const SyntaxLayers& layers, ByteSpan span) {
+  paintSpan(layers, span);
+  std::vector<HighlightSegment> segments;
+  forEachPaintedSegment([&](ByteOffset, const HighlightSegment& segment) { segments.push_back(segment); });
   return segments;
 }
 

@@ -31,6 +31,25 @@ class CapturePainter {
 
   // The styles of the bytes of `span`, as segments tiling it.
   std::vector<HighlightSegment> paint(const SyntaxLayers& layers, ByteSpan span);
+  // The same in two steps, for a stretch too long to copy: paint it, then
+  // hand its segments to `visit(ByteOffset start, const HighlightSegment&)`
+  // in order, as often as needed.
+  void paintSpan(const SyntaxLayers& layers, ByteSpan span);
+  template <typename Visit>
+  void forEachPaintedSegment(Visit visit) const {
+    HighlightSegment segment;
+    std::uint32_t start = painted_.start;
+    for (std::uint16_t style : paintByByte_) {
+      if (segment.bytes > 0 && segment.style != style) {
+        visit(ByteOffset{start}, segment);
+        start += segment.bytes;
+        segment.bytes = 0;
+      }
+      segment.style = style;
+      ++segment.bytes;
+    }
+    if (segment.bytes > 0) visit(ByteOffset{start}, segment);
+  }
 
   // `span` widened to hold every drawn capture node that overlaps it, in any layer.
   ByteSpan widenToCaptures(const SyntaxLayers& layers, ByteSpan span);
@@ -42,7 +61,8 @@ class CapturePainter {
   const TextSource& text_;
   HighlightStyleTable& styles_;
   std::size_t paintBatch_;
-  std::vector<std::uint16_t> paintByByte_;  // for the span being painted
+  ByteSpan painted_;
+  std::vector<std::uint16_t> paintByByte_;  // for the span last painted
   RegexScratch scratch_;
 };
 

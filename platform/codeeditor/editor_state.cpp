@@ -6,24 +6,19 @@
 namespace codeeditor {
 
 EditorState::EditorState(std::string text, std::shared_ptr<const Theme> theme)
-    : text_(std::move(text)), theme_(std::move(theme)), styles_(theme_) {
-  if (!text_.empty()) segments_.push_back({static_cast<std::uint32_t>(text_.size()), HighlightSegment::kUnstyled});
-}
+    : text_(std::move(text)), theme_(std::move(theme)), styles_(theme_) {}
 
 EditorState::EditorState(std::string text, std::shared_ptr<const Theme> theme,
                          std::shared_ptr<const TreeSitterLanguage> language,
                          std::shared_ptr<const LanguageProvider> provider)
     : text_(std::move(text)), theme_(std::move(theme)), language_(std::move(language)), styles_(theme_) {
   StringTextSource source(text_);
-  if (!language_) {
-    if (!text_.empty()) segments_.push_back({static_cast<std::uint32_t>(text_.size()), HighlightSegment::kUnstyled});
-    return;
-  }
+  if (!language_) return;
   ParserOwner parser(ts_parser_new());
   layers_ = SyntaxLayers(language_, std::move(provider), source, parser.get());
   CapturePainter painter(source, styles_);
-  segments_ = painter.paint(layers_, {0, static_cast<std::uint32_t>(text_.size())});
-  runs_ = codeeditor::highlightRuns(source, segments_);
+  painter.paintSpan(layers_, {0, static_cast<std::uint32_t>(text_.size())});
+  runs_ = codeeditor::highlightRuns(source, [&](auto visit) { painter.forEachPaintedSegment(visit); });
 }
 
 }  // namespace codeeditor

@@ -37,8 +37,6 @@ class EditorState {
   // What a text view takes over to keep the highlighting current as it is edited.
   const HighlightStyleTable& styleTable() const { return styles_; }
   const SyntaxLayers& syntaxLayers() const { return layers_; }
-  // The style of every byte, tiling the text.
-  const std::vector<HighlightSegment>& highlightSegments() const { return segments_; }
 
  private:
   std::string text_;
@@ -46,7 +44,6 @@ class EditorState {
   std::shared_ptr<const TreeSitterLanguage> language_;
   HighlightStyleTable styles_;
   SyntaxLayers layers_;
-  std::vector<HighlightSegment> segments_;
   std::vector<HighlightRun> runs_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/codeeditor/highlight_run.h"
+
 namespace codeeditor {
 namespace {
 
@@ -73,6 +75,34 @@ void HighlightMap::replace(ByteOffset from, ByteOffset to, const std::vector<Hig
   }
   if (!inserted) insertNew();
   chunks_.splice(first, last, pack(out));
+}
+
+std::vector<HighlightSegment> highlightSegments(std::string_view text, const std::vector<HighlightRun>& runs) {
+  std::vector<HighlightSegment> segments;
+  std::uint32_t byte = 0;
+  std::uint32_t utf16 = 0;
+  // The byte where the character at UTF-16 offset `target` (or the text's end) starts.
+  auto advanceTo = [&](std::uint32_t target) {
+    while (byte < text.size()) {
+      auto lead = static_cast<unsigned char>(text[byte]);
+      if ((lead & 0xC0) != 0x80) {
+        if (utf16 >= target) break;
+        utf16 += lead >= 0xF0 ? 2 : 1;
+      }
+      ++byte;
+    }
+    return byte;
+  };
+  for (const auto& run : runs) {
+    std::uint32_t start = byte;
+    std::uint32_t runStart = advanceTo(run.range.location.value);
+    if (runStart > start) append(segments, {runStart - start, HighlightSegment::kUnstyled});
+    std::uint32_t runEnd = advanceTo(run.range.end().value);
+    append(segments, {runEnd - runStart, run.style});
+  }
+  std::uint32_t start = byte;
+  append(segments, {static_cast<std::uint32_t>(text.size()) - start, HighlightSegment::kUnstyled});
+  return segments;
 }
 
 }  // namespace codeeditor

@@ -33,7 +33,7 @@ SyntaxHighlighter::SyntaxHighlighter() : styles_(nullptr), parser_(ts_parser_new
 void SyntaxHighlighter::install(const EditorState& state) {
   layers_ = state.syntaxLayers().copy();
   styles_ = state.styleTable();
-  map_ = HighlightMap(state.highlightSegments());
+  map_ = HighlightMap(highlightSegments(state.text(), state.highlightRuns()));
   lastRepaint_.clear();
 }
 
