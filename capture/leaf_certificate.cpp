@@ -11,7 +11,7 @@
 
 #include "capture/certificate_files.h"
 #include "capture/file_identity.h"
-#include "capture/kept_private_keys.h"
+#include "capture/kept_pem_files.h"
 #include "capture/serial_number.h"
 #include "capture/subject_name.h"
 #include "platform/foundation/file_manager.h"
@@ -148,7 +148,7 @@ bssl::UniquePtr<X509_REQ> makeCertificateRequest(const std::string& host, EVP_PK
 bssl::UniquePtr<X509> makeLeafFromRequest(X509_REQ* request) {
   auto caPath = store::appGroupFilePath(caCertificateFileName);
   if (!caPath) return nullptr;
-  auto authority = readCertificatePEM(*caPath);
+  auto authority = keptCertificate(*caPath);
   if (!authority) return nullptr;
   bssl::UniquePtr<X509> leaf(X509_new());
   if (!leaf) return nullptr;

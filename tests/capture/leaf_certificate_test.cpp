@@ -233,14 +233,15 @@ TEST_F(LeafCertificate, EveryRequestGetsALeafOfItsOwnHostAndNamesOrNone) {
   }
 }
 
-TEST_F(LeafCertificate, ReplacedKeyFilesAreReadAgain) {
+TEST_F(LeafCertificate, ReplacedAuthorityFilesAreReadAgain) {
   struct Case {
     const char* what;
     bool byRename;  // else removed and written anew, as a new authority's files are
   };
   for (const Case c : {Case{"renamed over", true}, Case{"removed and written", false}}) {
     SCOPED_TRACE(c.what);
-    ASSERT_TRUE(makeLeafCertificate(std::string("before-") + c.what, {}));
+    auto before = makeLeafCertificate(std::string("before-") + c.what, {});
+    ASSERT_TRUE(before);
     bssl::UniquePtr<RSA> rsa(RSA_new());
     bssl::UniquePtr<BIGNUM> exponent(BN_new());
     bssl::UniquePtr<EVP_PKEY> key(EVP_PKEY_new());
@@ -248,12 +249,18 @@ TEST_F(LeafCertificate, ReplacedKeyFilesAreReadAgain) {
     ASSERT_TRUE(EVP_PKEY_assign_RSA(key.get(), rsa.release()));
     auto written = device.file("written.key");
     ASSERT_TRUE(writePrivateKeyPEM(written, key.get()));
-    for (const char* name : {"child.key", "ca_key.key"}) {
+    // Any certificate serves as the issuer's name; the earlier leaf's subject is known.
+    const std::pair<const char*, std::string> replacements[] = {
+        {"child.key", readBytes(written)},
+        {"ca_key.key", readBytes(written)},
+        {"ca_cert.pem", readBytes(before->leafCertificate)},
+    };
+    for (const auto& [name, bytes] : replacements) {
       if (c.byRename) {
-        replaceFile(device.file(name), readBytes(written));
+        replaceFile(device.file(name), bytes);
       } else {
         std::filesystem::remove(device.file(name));
-        ASSERT_TRUE(writePrivateKeyPEM(device.file(name), key.get()));
+        std::ofstream(device.file(name), std::ios::binary) << bytes;
       }
     }
     auto files = makeLeafCertificate(std::string("after-") + c.what, {});
@@ -263,6 +270,9 @@ TEST_F(LeafCertificate, ReplacedKeyFilesAreReadAgain) {
     bssl::UniquePtr<EVP_PKEY> leafKey(X509_get_pubkey(leaf.get()));
     EXPECT_EQ(EVP_PKEY_cmp(leafKey.get(), key.get()), 1);  // the request's key
     EXPECT_EQ(X509_verify(leaf.get(), key.get()), 1);      // the signing key
+    EXPECT_EQ(
+        nameEntries(X509_get_issuer_name(leaf.get())),
+        (std::vector<std::string>{"C=US", std::string("O=before-") + c.what, std::string("CN=before-") + c.what}));
   }
 }
 
