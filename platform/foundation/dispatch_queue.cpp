@@ -180,8 +180,9 @@ const char* globalLabel(QualityOfService qos) {
 }  // namespace
 
 DispatchQueue& DispatchQueue::main() {
-  static MainQueue queue;
-  return queue;
+  // Never destroyed: other queues may still post to it while the process exits.
+  static MainQueue* queue = new MainQueue;
+  return *queue;
 }
 
 DispatchQueue& DispatchQueue::global(QualityOfService qos) {
