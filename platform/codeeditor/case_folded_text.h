@@ -1,0 +1,65 @@
+#pragma once
+
+#include <unicode/edits.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace codeeditor {
+
+// A text folded with full Unicode case folding (ICU's default folding, so
+// "Straße" and "STRASSE" both become "strasse"), in the source's encoding
+// (`char` for UTF-8, `char16_t` for UTF-16), with the way back from a folded
+// position to the source.
+template <typename Char>
+class CaseFoldedText {
+ public:
+  using View = std::basic_string_view<Char>;
+  static constexpr std::size_t kDefaultPieceUnits = std::size_t{1} << 24;
+
+  // Folds `source`, which must outlive this object. ICU counts in 32-bit
+  // lengths, so the text is folded in pieces of about `pieceUnits` code units,
+  // cut between characters; folding goes character by character, so the
+  // pieces fold as the whole text would. A piece ICU fails to fold (out of
+  // memory) leaves the text not `valid`.
+  explicit CaseFoldedText(View source, std::size_t pieceUnits = kDefaultPieceUnits);
+
+  bool valid() const { return valid_; }
+  View folded() const { return folded_; }
+
+  // Maps positions of the folded text to the source, for positions given in
+  // ascending order (a cursor: each lookup continues from the last).
+  class SourceCursor {
+   public:
+    explicit SourceCursor(const CaseFoldedText& text) : text_(&text) {}
+    // The source position that `foldedPosition` stands for when it lies
+    // between the foldings of two characters; none when it lies inside the
+    // folding of one (after the first "s" of a folded "ß").
+    std::optional<std::size_t> sourcePosition(std::size_t foldedPosition);
+
+   private:
+    const CaseFoldedText* text_;
+    std::size_t piece_ = 0;
+    std::optional<icu::Edits::Iterator> edits_;
+  };
+
+ private:
+  struct Piece {
+    std::size_t sourceStart = 0;
+    std::size_t sourceLength = 0;
+    std::size_t foldedStart = 0;
+    std::size_t foldedLength = 0;
+    icu::Edits edits;
+  };
+
+  void foldPiece(View piece, Piece& record);
+
+  std::basic_string<Char> folded_;
+  std::vector<Piece> pieces_;
+  bool valid_ = true;
+};
+
+}  // namespace codeeditor
