@@ -1,7 +1,5 @@
 #pragma once
 
-#include <unicode/edits.h>
-
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -20,45 +18,48 @@ class CaseFoldedText {
   using View = std::basic_string_view<Char>;
   static constexpr std::size_t kDefaultPieceUnits = std::size_t{1} << 24;
 
-  // Folds `source`, which must outlive this object. ICU counts in 32-bit
-  // lengths, so the text is folded in pieces of about `pieceUnits` code units,
-  // cut between characters; folding goes character by character, so the
-  // pieces fold as the whole text would. A piece ICU fails to fold (out of
-  // memory) leaves the text not `valid`.
+  // Folds `source`. ICU counts in 32-bit lengths, so a long stretch beyond
+  // ASCII is handed to it in pieces of about `pieceUnits` code units, cut
+  // between characters; folding goes character by character, so the pieces
+  // fold as the whole text would. A piece ICU fails to fold (out of memory)
+  // leaves the text not `valid`.
   explicit CaseFoldedText(View source, std::size_t pieceUnits = kDefaultPieceUnits);
 
   bool valid() const { return valid_; }
   View folded() const { return folded_; }
 
-  // Maps positions of the folded text to the source, for positions given in
-  // ascending order (a cursor: each lookup continues from the last).
+  // Maps positions of the folded text to the source; each lookup starts from
+  // the last, so nearby positions in about ascending order are cheap.
   class SourceCursor {
    public:
     explicit SourceCursor(const CaseFoldedText& text) : text_(&text) {}
     // The source position that `foldedPosition` stands for when it lies
     // between the foldings of two characters; none when it lies inside the
-    // folding of one (after the first "s" of a folded "ß").
+    // folding of one (after the first "s" of a folded "ß") or past the end.
     std::optional<std::size_t> sourcePosition(std::size_t foldedPosition);
 
    private:
     const CaseFoldedText* text_;
-    std::size_t piece_ = 0;
-    std::optional<icu::Edits::Iterator> edits_;
+    std::size_t before_ = 0;  // irregular characters whose folding starts before the last position
   };
 
  private:
-  struct Piece {
-    std::size_t sourceStart = 0;
-    std::size_t sourceLength = 0;
+  // A character whose folding differs from it in length or is more than one
+  // character: the places where the offset between the texts changes, or
+  // where a folded position stands for no source position. Between two of
+  // them the offset stays.
+  struct Irregular {
     std::size_t foldedStart = 0;
     std::size_t foldedLength = 0;
-    icu::Edits edits;
+    std::size_t sourceStart = 0;
+    std::size_t sourceLength = 0;
   };
 
-  void foldPiece(View piece, Piece& record);
+  void foldBeyondAscii(View run, std::size_t sourceStart, std::size_t pieceUnits);
+  std::optional<std::size_t> foldWithIcu(View piece, std::size_t sourceStart);
 
   std::basic_string<Char> folded_;
-  std::vector<Piece> pieces_;
+  std::vector<Irregular> irregular_;
   bool valid_ = true;
 };
 

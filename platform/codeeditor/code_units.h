@@ -24,8 +24,7 @@ struct CodeUnits<char> {
   // How many UTF-16 units the unit at `position` adds.
   static std::uint32_t utf16Units(std::string_view text, std::size_t position) {
     auto byte = static_cast<unsigned char>(text[position]);
-    if ((byte & 0xC0) == 0x80) return 0;
-    return byte >= 0xF0 ? 2 : 1;
+    return ((byte & 0xC0) != 0x80) + (byte >= 0xF0);  // without branches, so counting loops vectorize
   }
 };
 

@@ -194,6 +194,18 @@ TEST(CaseFoldedText, PiecesFoldAndMapAsTheWholeText) {
   }
 }
 
+TEST(CaseFoldedText, FoldsAsIcuFoldsTheWholeText) {
+  std::string text;
+  for (int c = 1; c < 0x80; ++c) text += static_cast<char>(c);
+  text += "ÀÉÎÕÜ ÆØÅ ΑΒΓΔ ΣΟΦΙΑ АБВГД ǅǈǋ ŉ ΐ ﬀﬃ ſ Ω ẞ Ꭰ 𐐀𞤀 ⓐⒶ";
+  auto expected = icu::UnicodeString::fromUTF8(text).foldCase();
+  std::string expected8;
+  expected.toUTF8String(expected8);
+  EXPECT_EQ(CaseFoldedText<char>(text).folded(), expected8);
+  EXPECT_EQ(CaseFoldedText<char16_t>(utf16(text)).folded(),
+            std::u16string_view(expected.getBuffer(), static_cast<std::size_t>(expected.length())));
+}
+
 TEST(CaseFoldedText, MapsOnlyPositionsBetweenFoldedCharacters) {
   const CaseFoldedText<char> folded(std::string_view("Aßb"));  // folds to "assb"
   CaseFoldedText<char>::SourceCursor cursor(folded);
