@@ -3,8 +3,6 @@
 // against a bare pass that case folds the text once with ICU and finds every
 // occurrence of the folded query. Run by hand: build/bin/bench_search
 #include <unicode/ucasemap.h>
-#include <unicode/unistr.h>
-#include <unicode/ustring.h>
 
 #include <algorithm>
 #include <chrono>
@@ -73,30 +71,11 @@ std::size_t foldAndFind(UCaseMap* caseMap, const std::string& text, const std::s
   return count;
 }
 
-std::size_t foldAndFind(const std::u16string& text, const std::u16string& query, std::u16string& folded) {
-  auto fold = [](const std::u16string& source, std::u16string& into) {
-    into.resize(source.size() * 3);
-    UErrorCode error = U_ZERO_ERROR;
-    into.resize(
-        static_cast<std::size_t>(u_strFoldCase(into.data(), static_cast<int32_t>(into.size()), source.data(),
-                                               static_cast<int32_t>(source.size()), U_FOLD_CASE_DEFAULT, &error)));
-  };
-  fold(text, folded);
-  std::u16string foldedQuery;
-  fold(query, foldedQuery);
-  std::size_t count = 0;
-  for (auto at = folded.find(foldedQuery); at != std::u16string::npos;
-       at = folded.find(foldedQuery, at + foldedQuery.size())) {
-    ++count;
-  }
-  return count;
-}
-
-template <typename Text>
-std::size_t searchAndHighlight(const Text& text, const std::string& query, codeeditor::HighlightedRanges& highlighted) {
+std::size_t searchAndHighlight(const std::string& text, const std::string& query,
+                               codeeditor::HighlightedRanges& highlighted) {
   codeeditor::SearchQuery search;
   search.text = query;
-  auto results = codeeditor::search(std::basic_string_view<typename Text::value_type>(text), search);
+  auto results = codeeditor::search(text, search);
   std::vector<codeeditor::HighlightedRange> ranges;
   ranges.reserve(results.size());
   const auto yellow = uikit::Color::fromRgb8(255, 204, 0, 0.4);
@@ -119,24 +98,9 @@ int main() {
   double bare = bestSeconds([&] { bareCount = foldAndFind(caseMap.get(), text, query, folded); }, kRepetitions);
   double searched = bestSeconds([&] { count = searchAndHighlight(text, query, highlighted); }, kRepetitions);
   std::printf("target: ratio <= 2.0x\n");
-  std::printf("UTF-8 ");
   std::printf(
       "search %zu bytes for \"%s\": bare fold and find %6.2f ms (%zu found)  search and highlight %6.2f ms "
       "(%zu ranges)  ratio %4.2fx\n",
       text.size(), query.c_str(), bare * 1e3, bareCount, searched * 1e3, count, searched / bare);
-
-  auto utf16 = [](const std::string& utf8) {
-    auto text = icu::UnicodeString::fromUTF8(utf8);
-    return std::u16string(text.getBuffer(), static_cast<std::size_t>(text.length()));
-  };
-  const std::u16string text16 = utf16(text);
-  const std::u16string query16 = utf16(query);
-  std::u16string folded16;
-  bare = bestSeconds([&] { bareCount = foldAndFind(text16, query16, folded16); }, kRepetitions);
-  searched = bestSeconds([&] { count = searchAndHighlight(text16, query, highlighted); }, kRepetitions);
-  std::printf(
-      "UTF-16 search %zu units for \"%s\": bare fold and find %6.2f ms (%zu found)  search and highlight "
-      "%6.2f ms (%zu ranges)  ratio %4.2fx\n",
-      text16.size(), query.c_str(), bare * 1e3, bareCount, searched * 1e3, count, searched / bare);
   return 0;
 }

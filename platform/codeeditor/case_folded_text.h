@@ -8,25 +8,22 @@
 
 namespace codeeditor {
 
-// A text folded with full Unicode case folding (ICU's default folding, so
-// "Straße" and "STRASSE" both become "strasse"), in the source's encoding
-// (`char` for UTF-8, `char16_t` for UTF-16), with the way back from a folded
-// position to the source.
-template <typename Char>
+// A UTF-8 text folded with full Unicode case folding (ICU's default folding,
+// so "Straße" and "STRASSE" both become "strasse"), with the way back from a
+// folded position to the source.
 class CaseFoldedText {
  public:
-  using View = std::basic_string_view<Char>;
-  static constexpr std::size_t kDefaultPieceUnits = std::size_t{1} << 24;
+  static constexpr std::size_t kDefaultPieceBytes = std::size_t{1} << 24;
 
   // Folds `source`. ICU counts in 32-bit lengths, so a long stretch beyond
-  // ASCII is handed to it in pieces of about `pieceUnits` code units, cut
-  // between characters; folding goes character by character, so the pieces
-  // fold as the whole text would. A piece ICU fails to fold (out of memory)
-  // leaves the text not `valid`.
-  explicit CaseFoldedText(View source, std::size_t pieceUnits = kDefaultPieceUnits);
+  // ASCII is handed to it in pieces of about `pieceBytes`, cut between
+  // characters; folding goes character by character, so the pieces fold as
+  // the whole text would. A piece ICU fails to fold (out of memory) leaves
+  // the text not `valid`.
+  explicit CaseFoldedText(std::string_view source, std::size_t pieceBytes = kDefaultPieceBytes);
 
   bool valid() const { return valid_; }
-  View folded() const { return folded_; }
+  std::string_view folded() const { return folded_; }
 
   // Maps positions of the folded text to the source; each lookup starts from
   // the last, so nearby positions in about ascending order are cheap.
@@ -55,10 +52,10 @@ class CaseFoldedText {
     std::size_t sourceLength = 0;
   };
 
-  void foldBeyondAscii(View run, std::size_t sourceStart, std::size_t pieceUnits);
-  std::optional<std::size_t> foldWithIcu(View piece, std::size_t sourceStart);
+  void foldBeyondAscii(std::string_view run, std::size_t sourceStart, std::size_t pieceBytes);
+  bool foldWithIcu(std::string_view piece, std::size_t sourceStart);
 
-  std::basic_string<Char> folded_;
+  std::string folded_;
   std::vector<Irregular> irregular_;
   bool valid_ = true;
 };

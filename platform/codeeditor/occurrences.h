@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -10,13 +9,10 @@ namespace codeeditor {
 // Every place a pattern occurs in a text, overlapping ones included, in
 // ascending order, in time linear in the text and the pattern whatever they
 // hold (Knuth-Morris-Pratt), so no query can make a search take quadratic time.
-template <typename Char>
 class Occurrences {
  public:
-  using View = std::basic_string_view<Char>;
-
   // `pattern` must outlive this object and not be empty.
-  explicit Occurrences(View pattern) : pattern_(pattern), border_(pattern.size(), 0) {
+  explicit Occurrences(std::string_view pattern) : pattern_(pattern), border_(pattern.size(), 0) {
     // border_[i]: the length of the longest proper prefix of pattern[0..i]
     // that is also its suffix.
     for (std::size_t i = 1, length = 0; i < pattern_.size(); ++i) {
@@ -28,14 +24,14 @@ class Occurrences {
 
   // Calls `visit(position)` for each occurrence in `text`.
   template <typename Visit>
-  void forEach(View text, Visit visit) const {
+  void forEach(std::string_view text, Visit visit) const {
     const std::size_t size = pattern_.size();
     std::size_t matched = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (matched == 0) {
-        // Nothing matched yet: skip to the pattern's first unit at library speed.
+        // Nothing matched yet: skip to the pattern's first byte at library speed.
         i = text.find(pattern_[0], i);
-        if (i == View::npos) return;
+        if (i == std::string_view::npos) return;
       }
       while (matched > 0 && text[i] != pattern_[matched]) matched = border_[matched - 1];
       if (text[i] == pattern_[matched]) ++matched;
@@ -47,7 +43,7 @@ class Occurrences {
   }
 
  private:
-  View pattern_;
+  std::string_view pattern_;
   std::vector<std::size_t> border_;
 };
 

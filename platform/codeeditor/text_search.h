@@ -7,8 +7,8 @@
 
 namespace codeeditor {
 
-// Searches a text, in UTF-8 or in UTF-16, for `query`, giving its matches in
-// text order as UTF-16 ranges of the whole text.
+// Searches a UTF-8 text for `query`, giving its matches in text order as
+// UTF-16 ranges of the whole text.
 //
 // Matches never overlap: the scan takes the leftmost match and goes on after
 // its end, so "aa" in "aaaa" gives 0..2 and 2..4, and "aa" in "aaa" gives 0..2.
@@ -20,9 +20,7 @@ namespace codeeditor {
 //
 // An empty query matches nothing. A query range is clamped to the text and
 // shrunk to whole characters. Matches past the 32-bit UTF-16 offsets of the
-// text view are not given. The query's ill-formed UTF-8 stands for U+FFFD
-// when a UTF-16 text is searched.
+// text view are not given.
 std::vector<SearchResult> search(std::string_view text, const SearchQuery& query);
-std::vector<SearchResult> search(std::u16string_view text, const SearchQuery& query);
 
 }  // namespace codeeditor

@@ -23,11 +23,6 @@ Ranges rangesOf(const std::vector<SearchResult>& results) {
   return ranges;
 }
 
-std::u16string utf16(const std::string& utf8) {
-  auto text = icu::UnicodeString::fromUTF8(utf8);
-  return std::u16string(text.getBuffer(), static_cast<std::size_t>(text.length()));
-}
-
 SearchQuery queryFor(std::string text, bool caseSensitive = false) {
   SearchQuery query;
   query.text = std::move(text);
@@ -43,13 +38,10 @@ struct Case {
   std::optional<Utf16Range> range = std::nullopt;
 };
 
-// Each case searches the UTF-8 text and its UTF-16 form alike.
 void expectCases(const std::vector<Case>& cases) {
   for (const auto& c : cases) {
     SearchQuery query{c.query, SearchMatchMethod::contains, c.caseSensitive, c.range};
-    EXPECT_EQ(rangesOf(search(std::string_view(c.text), query)), c.expected) << c.query << " in " << c.text;
-    EXPECT_EQ(rangesOf(search(std::u16string_view(utf16(c.text)), query)), c.expected)
-        << c.query << " in UTF-16 " << c.text;
+    EXPECT_EQ(rangesOf(search(c.text, query)), c.expected) << c.query << " in " << c.text;
   }
 }
 
@@ -116,7 +108,7 @@ TEST(TextSearch, AnyQuerySearchesAndReports) {
       {"a\xc3"
        "b",
        "\xc3",
-       {{1, 1}}},         // ill-formed on both sides: U+FFFD in UTF-16
+       {{1, 1}}},         // ill-formed on both sides
       {"é", "\xa9", {}},  // a stray continuation byte is no character of the text
       {"é", "\xa9", {}, true},
   });
@@ -174,23 +166,18 @@ TEST(TextSearch, AsciiAgreesWithLowerCasingBothSides) {
 // Folding in pieces cut between characters maps every position as folding whole does.
 TEST(CaseFoldedText, PiecesFoldAndMapAsTheWholeText) {
   const std::string text = "Aß𐐀ﬁİx\xff\xa9Σ😀ẞé";
-  const std::u16string text16 = utf16(text);
-  auto mapping = [](const auto& folded) {
+  auto mapping = [](const CaseFoldedText& folded) {
     std::vector<std::optional<std::size_t>> positions;
-    typename std::decay_t<decltype(folded)>::SourceCursor cursor(folded);
+    CaseFoldedText::SourceCursor cursor(folded);
     for (std::size_t i = 0; i <= folded.folded().size(); ++i) positions.push_back(cursor.sourcePosition(i));
     return positions;
   };
-  const CaseFoldedText<char> whole(text);
-  const CaseFoldedText<char16_t> whole16(text16);
+  const CaseFoldedText whole(text);
   EXPECT_EQ(whole.folded(), "ass𐐨fii\u0307x\xff\xa9σ😀ssé");
   for (std::size_t piece = 1; piece <= 9; ++piece) {
-    const CaseFoldedText<char> pieces(text, piece);
+    const CaseFoldedText pieces(text, piece);
     EXPECT_EQ(pieces.folded(), whole.folded()) << piece;
     EXPECT_EQ(mapping(pieces), mapping(whole)) << piece;
-    const CaseFoldedText<char16_t> pieces16(text16, piece);
-    EXPECT_EQ(pieces16.folded(), whole16.folded()) << piece;
-    EXPECT_EQ(mapping(pieces16), mapping(whole16)) << piece;
   }
 }
 
@@ -201,14 +188,12 @@ TEST(CaseFoldedText, FoldsAsIcuFoldsTheWholeText) {
   auto expected = icu::UnicodeString::fromUTF8(text).foldCase();
   std::string expected8;
   expected.toUTF8String(expected8);
-  EXPECT_EQ(CaseFoldedText<char>(text).folded(), expected8);
-  EXPECT_EQ(CaseFoldedText<char16_t>(utf16(text)).folded(),
-            std::u16string_view(expected.getBuffer(), static_cast<std::size_t>(expected.length())));
+  EXPECT_EQ(CaseFoldedText(text).folded(), expected8);
 }
 
 TEST(CaseFoldedText, MapsOnlyPositionsBetweenFoldedCharacters) {
-  const CaseFoldedText<char> folded(std::string_view("Aßb"));  // folds to "assb"
-  CaseFoldedText<char>::SourceCursor cursor(folded);
+  const CaseFoldedText folded("Aßb");  // folds to "assb"
+  CaseFoldedText::SourceCursor cursor(folded);
   const std::vector<std::optional<std::size_t>> expected = {0, 1, std::nullopt, 3, 4};
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(cursor.sourcePosition(i), expected[i]) << i;
   EXPECT_EQ(cursor.sourcePosition(9), std::nullopt);
