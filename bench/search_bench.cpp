@@ -78,7 +78,7 @@ std::size_t searchAndHighlight(const std::string& text, const std::string& query
   auto results = codeeditor::search(text, search);
   std::vector<codeeditor::HighlightedRange> ranges;
   ranges.reserve(results.size());
-  const auto yellow = uikit::Color::fromRgb8(255, 204, 0, 0.4);
+  const auto yellow = uikit::Color::systemYellow().withAlphaComponent(0.4);
   for (const auto& result : results) ranges.push_back({foundation::newUUIDString(), result.range, yellow, 0});
   highlighted.replaceAll(std::move(ranges));
   return highlighted.count();
