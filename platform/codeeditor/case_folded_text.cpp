@@ -1,91 +1,97 @@
 #include "platform/codeeditor/case_folded_text.h"
 
-#include <unicode/bytestream.h>
-#include <unicode/casemap.h>
-#include <unicode/edits.h>
 #include <unicode/uchar.h>
+#include <unicode/uniset.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
-#include <climits>
-
-#include "platform/codeeditor/utf8_units.h"
+#include <cstdint>
+#include <utility>
 
 namespace codeeditor {
 
 namespace {
 
-bool isAscii(char byte) { return static_cast<unsigned char>(byte) < 0x80; }
+// The characters whose full folding is more than one character (ß, ﬁ, İ, …),
+// with that folding in UTF-8, sorted. Every other character's full folding is
+// its simple folding, one character (Unicode's CaseFolding.txt).
+using SeveralFoldings = std::vector<std::pair<UChar32, std::string>>;
 
-// Where the piece starting at `start` ends: about `pieceBytes` on, moved to
-// the nearest start of a character within three bytes (a cut inside a
-// character would fold its halves as two ill-formed ones).
-std::size_t pieceEnd(std::string_view text, std::size_t start, std::size_t pieceBytes) {
-  std::size_t end = start + std::min(pieceBytes, text.size() - start);
-  if (utf8::isBoundary(text, end)) return end;
-  for (std::size_t back = end - 1; back > start && back + 3 >= end; --back) {
-    if (utf8::isBoundary(text, back)) return back;
-  }
-  for (std::size_t ahead = end + 1; ahead <= text.size() && ahead <= end + 3; ++ahead) {
-    if (utf8::isBoundary(text, ahead)) return ahead;
-  }
-  return end;  // ill-formed: no character to keep whole
+const SeveralFoldings& foldingToSeveral() {
+  static const SeveralFoldings table = [] {
+    SeveralFoldings found;
+    UErrorCode error = U_ZERO_ERROR;
+    // Not Changes_When_Casefolded: that property looks at the decomposed form,
+    // and misses "ǰ", whose folding is "j" and a combining caron.
+    icu::UnicodeSet changing;
+    changing.applyIntPropertyValue(UCHAR_CHANGES_WHEN_CASEMAPPED, 1, error);
+    for (int32_t range = 0; U_SUCCESS(error) && range < changing.getRangeCount(); ++range) {
+      for (UChar32 c = changing.getRangeStart(range); c <= changing.getRangeEnd(range); ++c) {
+        UChar source[2];
+        int32_t length = 0;
+        U16_APPEND_UNSAFE(source, length, c);
+        UChar folded[16];
+        UErrorCode foldError = U_ZERO_ERROR;
+        int32_t foldedLength = u_strFoldCase(folded, 16, source, length, U_FOLD_CASE_DEFAULT, &foldError);
+        if (U_FAILURE(foldError) || u_countChar32(folded, foldedLength) < 2) continue;
+        std::string utf8(static_cast<std::size_t>(foldedLength) * 3, '\0');
+        int32_t utf8Length = 0;
+        u_strToUTF8(utf8.data(), static_cast<int32_t>(utf8.size()), &utf8Length, folded, foldedLength, &foldError);
+        if (U_FAILURE(foldError)) continue;
+        utf8.resize(static_cast<std::size_t>(utf8Length));
+        found.emplace_back(c, std::move(utf8));
+      }
+    }
+    return found;  // in code point order, as the set's ranges are
+  }();
+  return table;
 }
 
 }  // namespace
 
-CaseFoldedText::CaseFoldedText(std::string_view source, std::size_t pieceBytes) {
-  pieceBytes = std::clamp<std::size_t>(pieceBytes, 1, INT32_MAX);
-  folded_.reserve(source.size());
-  for (std::size_t start = 0; start < source.size() && valid_;) {
-    std::size_t end = start;
-    if (isAscii(source[start])) {
-      // ASCII folds A-Z to a-z and nothing else (Unicode's CaseFolding.txt),
-      // keeping every offset: no need to hand it to ICU.
-      while (end < source.size() && isAscii(source[end])) ++end;
+CaseFoldedText::CaseFoldedText(std::string_view source) {
+  const SeveralFoldings& several = foldingToSeveral();
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(source.data());
+  const std::size_t size = source.size();
+  folded_.reserve(size);
+  for (std::size_t i = 0; i < size;) {
+    if (bytes[i] < 0x80) {
+      // ASCII folds A-Z to a-z and nothing else, keeping every offset.
+      std::size_t end = i;
+      while (end < size && bytes[end] < 0x80) ++end;
       std::size_t at = folded_.size();
-      folded_.append(source.data() + start, end - start);
+      folded_.append(source.data() + i, end - i);
       for (auto it = folded_.begin() + static_cast<std::ptrdiff_t>(at); it != folded_.end(); ++it) {
         *it = static_cast<char>(*it + ((*it >= 'A' && *it <= 'Z') ? 'a' - 'A' : 0));
       }
-    } else {
-      while (end < source.size() && !isAscii(source[end])) ++end;
-      foldBeyondAscii(source.substr(start, end - start), start, pieceBytes);
+      i = end;
+      continue;
     }
-    start = end;
-  }
-}
-
-void CaseFoldedText::foldBeyondAscii(std::string_view run, std::size_t sourceStart, std::size_t pieceBytes) {
-  for (std::size_t start = 0; start < run.size() && valid_;) {
-    std::size_t end = pieceEnd(run, start, pieceBytes);
-    valid_ = foldWithIcu(run.substr(start, end - start), sourceStart + start);
-    start = end;
-  }
-}
-
-bool CaseFoldedText::foldWithIcu(std::string_view piece, std::size_t sourceStart) {
-  const std::size_t foldedStart = folded_.size();
-  icu::Edits edits;
-  icu::StringByteSink<std::string> sink(&folded_);
-  UErrorCode error = U_ZERO_ERROR;
-  icu::CaseMap::utf8Fold(U_FOLD_CASE_DEFAULT, icu::StringPiece(piece.data(), static_cast<std::int32_t>(piece.size())),
-                         sink, &edits, error);
-  if (U_FAILURE(error)) return false;
-  // ICU records a fine-grained change for each character it folds.
-  const std::string_view folded = std::string_view(folded_).substr(foldedStart);
-  for (auto change = edits.getFineChangesIterator(); change.next(error);) {
-    auto oldLength = static_cast<std::size_t>(change.oldLength());
-    auto newLength = static_cast<std::size_t>(change.newLength());
-    auto at = static_cast<std::size_t>(change.destinationIndex());
+    const std::size_t start = i;
+    UChar32 c;
+    U8_NEXT(bytes, i, size, c);
+    const std::size_t foldedStart = folded_.size();
     bool severalCharacters = false;
-    for (std::size_t i = at + 1; i < at + newLength && !severalCharacters; ++i) {
-      severalCharacters = utf8::isBoundary(folded, i);
+    if (c < 0) {
+      folded_.append(source.data() + start, i - start);  // ill-formed: kept
+    } else if (auto it = std::lower_bound(several.begin(), several.end(), c,
+                                          [](const auto& entry, UChar32 value) { return entry.first < value; });
+               it != several.end() && it->first == c) {
+      folded_ += it->second;
+      severalCharacters = true;
+    } else {
+      char encoded[U8_MAX_LENGTH];
+      std::size_t length = 0;
+      U8_APPEND_UNSAFE(encoded, length, u_foldCase(c, U_FOLD_CASE_DEFAULT));
+      folded_.append(encoded, length);
     }
-    if (oldLength == newLength && !severalCharacters) continue;
-    irregular_.push_back(
-        {foldedStart + at, newLength, sourceStart + static_cast<std::size_t>(change.sourceIndex()), oldLength});
+    const std::size_t foldedLength = folded_.size() - foldedStart;
+    if (severalCharacters || foldedLength != i - start) {
+      irregular_.push_back({foldedStart, folded_.size(), i});
+    }
   }
-  return U_SUCCESS(error);
 }
 
 std::optional<std::size_t> CaseFoldedText::SourceCursor::sourcePosition(std::size_t foldedPosition) {
@@ -95,9 +101,8 @@ std::optional<std::size_t> CaseFoldedText::SourceCursor::sourcePosition(std::siz
   while (before_ > 0 && irregular[before_ - 1].foldedStart >= foldedPosition) --before_;
   if (before_ == 0) return foldedPosition;
   const Irregular& last = irregular[before_ - 1];
-  const std::size_t foldedEnd = last.foldedStart + last.foldedLength;
-  if (foldedPosition < foldedEnd) return std::nullopt;
-  return foldedPosition - foldedEnd + last.sourceStart + last.sourceLength;
+  if (foldedPosition < last.foldedEnd) return std::nullopt;
+  return foldedPosition - last.foldedEnd + last.sourceEnd;
 }
 
 }  // namespace codeeditor

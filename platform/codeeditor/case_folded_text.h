@@ -10,19 +10,12 @@ namespace codeeditor {
 
 // A UTF-8 text folded with full Unicode case folding (ICU's default folding,
 // so "Straße" and "STRASSE" both become "strasse"), with the way back from a
-// folded position to the source.
+// folded position to the source. Ill-formed bytes are kept as they are, as
+// ICU keeps them.
 class CaseFoldedText {
  public:
-  static constexpr std::size_t kDefaultPieceBytes = std::size_t{1} << 24;
+  explicit CaseFoldedText(std::string_view source);
 
-  // Folds `source`. ICU counts in 32-bit lengths, so a long stretch beyond
-  // ASCII is handed to it in pieces of about `pieceBytes`, cut between
-  // characters; folding goes character by character, so the pieces fold as
-  // the whole text would. A piece ICU fails to fold (out of memory) leaves
-  // the text not `valid`.
-  explicit CaseFoldedText(std::string_view source, std::size_t pieceBytes = kDefaultPieceBytes);
-
-  bool valid() const { return valid_; }
   std::string_view folded() const { return folded_; }
 
   // Maps positions of the folded text to the source; each lookup starts from
@@ -45,19 +38,15 @@ class CaseFoldedText {
   // character: the places where the offset between the texts changes, or
   // where a folded position stands for no source position. Between two of
   // them the offset stays.
+  // Its start in the source needs no place: the offset before it gives it.
   struct Irregular {
     std::size_t foldedStart = 0;
-    std::size_t foldedLength = 0;
-    std::size_t sourceStart = 0;
-    std::size_t sourceLength = 0;
+    std::size_t foldedEnd = 0;
+    std::size_t sourceEnd = 0;
   };
-
-  void foldBeyondAscii(std::string_view run, std::size_t sourceStart, std::size_t pieceBytes);
-  bool foldWithIcu(std::string_view piece, std::size_t sourceStart);
 
   std::string folded_;
   std::vector<Irregular> irregular_;
-  bool valid_ = true;
 };
 
 }  // namespace codeeditor

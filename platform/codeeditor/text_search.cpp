@@ -105,7 +105,6 @@ std::vector<SearchResult> search(std::string_view whole, const SearchQuery& quer
   }
   const CaseFoldedText foldedQuery(query.text);
   const CaseFoldedText foldedText(text);
-  if (!foldedQuery.valid() || !foldedText.valid()) return results;
   // Starts and ends come in about ascending order, as the cursor likes them.
   CaseFoldedText::SourceCursor cursor(foldedText);
   collect(foldedText.folded(), foldedQuery.folded(), [&](std::size_t at) { return cursor.sourcePosition(at); });

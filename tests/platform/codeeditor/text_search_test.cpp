@@ -1,7 +1,10 @@
 #include "platform/codeeditor/text_search.h"
 
 #include <gtest/gtest.h>
-#include <unicode/unistr.h>
+#include <unicode/bytestream.h>
+#include <unicode/casemap.h>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cctype>
@@ -163,32 +166,34 @@ TEST(TextSearch, AsciiAgreesWithLowerCasingBothSides) {
   }
 }
 
-// Folding in pieces cut between characters maps every position as folding whole does.
-TEST(CaseFoldedText, PiecesFoldAndMapAsTheWholeText) {
-  const std::string text = "Aß𐐀ﬁİx\xff\xa9Σ😀ẞé";
-  auto mapping = [](const CaseFoldedText& folded) {
-    std::vector<std::optional<std::size_t>> positions;
-    CaseFoldedText::SourceCursor cursor(folded);
-    for (std::size_t i = 0; i <= folded.folded().size(); ++i) positions.push_back(cursor.sourcePosition(i));
-    return positions;
-  };
-  const CaseFoldedText whole(text);
-  EXPECT_EQ(whole.folded(), "ass𐐨fii\u0307x\xff\xa9σ😀ssé");
-  for (std::size_t piece = 1; piece <= 9; ++piece) {
-    const CaseFoldedText pieces(text, piece);
-    EXPECT_EQ(pieces.folded(), whole.folded()) << piece;
-    EXPECT_EQ(mapping(pieces), mapping(whole)) << piece;
-  }
+std::string icuFolded(std::string_view text) {
+  std::string folded;
+  icu::StringByteSink<std::string> sink(&folded);
+  UErrorCode error = U_ZERO_ERROR;
+  icu::CaseMap::utf8Fold(U_FOLD_CASE_DEFAULT, icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), sink,
+                         nullptr, error);
+  EXPECT_TRUE(U_SUCCESS(error));
+  return folded;
 }
 
-TEST(CaseFoldedText, FoldsAsIcuFoldsTheWholeText) {
+// Every code point, and ill-formed bytes between them, fold as ICU folds them.
+TEST(CaseFoldedText, FoldsEveryCharacterAsIcuDoes) {
   std::string text;
-  for (int c = 1; c < 0x80; ++c) text += static_cast<char>(c);
-  text += "ÀÉÎÕÜ ÆØÅ ΑΒΓΔ ΣΟΦΙΑ АБВГД ǅǈǋ ŉ ΐ ﬀﬃ ſ Ω ẞ Ꭰ 𐐀𞤀 ⓐⒶ";
-  auto expected = icu::UnicodeString::fromUTF8(text).foldCase();
-  std::string expected8;
-  expected.toUTF8String(expected8);
-  EXPECT_EQ(CaseFoldedText(text).folded(), expected8);
+  for (UChar32 c = 1; c <= 0x10FFFF; ++c) {
+    if (U_IS_SURROGATE(c)) continue;
+    char encoded[U8_MAX_LENGTH];
+    int32_t length = 0;
+    U8_APPEND_UNSAFE(encoded, length, c);
+    text.append(encoded, static_cast<std::size_t>(length));
+    if (c % 4099 == 0) text += "\xff\xc3\xe2\x84\x80\x80\xf0\x9f";
+  }
+  const CaseFoldedText folded(text);
+  const std::string expected = icuFolded(text);
+  auto [mine, theirs] = std::mismatch(folded.folded().begin(), folded.folded().end(), expected.begin(), expected.end());
+  EXPECT_TRUE(mine == folded.folded().end() && theirs == expected.end())
+      << "first difference at folded byte " << (mine - folded.folded().begin()) << ": "
+      << std::string_view(&*mine, std::min<std::size_t>(8, folded.folded().end() - mine)) << " against "
+      << std::string_view(&*theirs, std::min<std::size_t>(8, expected.end() - theirs));
 }
 
 TEST(CaseFoldedText, MapsOnlyPositionsBetweenFoldedCharacters) {
