@@ -1,6 +1,7 @@
 #include "platform/codeeditor/tree_diff.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace codeeditor {
 namespace {
@@ -22,8 +23,7 @@ class Cursor {
 
 class Differ {
  public:
-  Differ(const TSInputEdit& edit, std::vector<ByteSpan>& out)
-      : edit_(edit), from_(edit.start_byte > 0 ? edit.start_byte - 1 : 0), out_(out) {}
+  Differ(const TSInputEdit& edit, std::vector<ByteSpan>& out) : edit_(edit), out_(out) {}
 
   void compare(TSNode fresh, TSNode old) {
     if (fresh.id == old.id) return;  // one subtree, reused
@@ -46,11 +46,28 @@ class Differ {
                     std::max(ts_node_end_byte(fresh), ts_node_end_byte(old))});
   }
 
+  // Where to start looking at the children of `oldParent`: before every child
+  // the edit marked as changed, which a parse may have made anew. A child is
+  // marked when the edit reaches into it or into the text its parse looked
+  // ahead at, so the marked children end at or before the edit; the search
+  // steps back from the edit by doubling distances until the first child it
+  // finds is unmarked.
+  std::uint32_t firstLook(TSNode oldParent) const {
+    std::uint32_t parentStart = ts_node_start_byte(oldParent);
+    for (std::uint32_t back = 1;; back *= 2) {
+      std::uint32_t byte = edit_.start_byte > parentStart + back ? edit_.start_byte - back : parentStart;
+      Cursor old(oldParent);
+      if (byte == parentStart || !old.firstChildPast(byte) || !ts_node_has_changes(old.node())) return byte;
+      if (back > UINT32_MAX / 2) return parentStart;
+    }
+  }
+
   void compareChildren(TSNode freshParent, TSNode oldParent) {
+    std::uint32_t from = firstLook(oldParent);
     Cursor fresh(freshParent);
     Cursor old(oldParent);
-    bool hasFresh = fresh.firstChildPast(from_);
-    bool hasOld = old.firstChildPast(from_);
+    bool hasFresh = fresh.firstChildPast(from);
+    bool hasOld = old.firstChildPast(from);
     while (hasFresh && hasOld) {
       TSNode a = fresh.node();
       TSNode b = old.node();
@@ -76,7 +93,6 @@ class Differ {
   }
 
   const TSInputEdit& edit_;
-  std::uint32_t from_;
   std::vector<ByteSpan>& out_;
 };
 
@@ -84,7 +100,16 @@ class Differ {
 
 std::vector<ByteSpan> changedSpans(const TSTree* oldTree, const TSTree* newTree, const TSInputEdit& edit) {
   std::vector<ByteSpan> out;
-  Differ(edit, out).compare(ts_tree_root_node(newTree), ts_tree_root_node(oldTree));
+  TSNode oldRoot = ts_tree_root_node(oldTree);
+  TSNode newRoot = ts_tree_root_node(newTree);
+  if (ts_node_has_error(oldRoot) || ts_node_has_error(newRoot)) {
+    std::uint32_t count = 0;
+    TSRange* ranges = ts_tree_get_changed_ranges(oldTree, newTree, &count);
+    for (std::uint32_t i = 0; i < count; ++i) out.push_back({ranges[i].start_byte, ranges[i].end_byte});
+    std::free(ranges);
+    return out;
+  }
+  Differ(edit, out).compare(newRoot, oldRoot);
   return out;
 }
 

@@ -13,8 +13,10 @@ namespace codeeditor {
 // everything from where two lists of children stop lining up. `oldTree` must
 // be the edited old tree the parse reused. Subtrees the parse reused are
 // passed over at once, and a list of children is looked at only from the
-// edit on, until the first reused child after it, so that an edit in a long
-// list costs what the edit changed, not the length of the list.
+// children the edit marked as changed on, until the first reused child after it, so that an edit in a long
+// list costs what the edit changed, not the length of the list. Error
+// recovery can remake nodes well before an edit, so a tree with errors is
+// compared by the runtime's own walk over every node instead.
 std::vector<ByteSpan> changedSpans(const TSTree* oldTree, const TSTree* newTree, const TSInputEdit& edit);
 
 }  // namespace codeeditor
