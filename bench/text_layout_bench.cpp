@@ -1,0 +1,196 @@
+// Measuring a text with the code editor's layout services, as the editor's
+// layout node does on every change, against a bare pass over the same text
+// that counts its UTF-16 code units and line breaks. Run by hand:
+// build/bin/bench_text_layout
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "editor/lumenkite_light_theme.h"
+#include "platform/codeeditor/layout/text_layout_services.h"
+
+namespace {
+
+// Heap use through operator new: the services' allocations and their copy of the text.
+std::atomic<std::size_t> liveBytes{0};
+std::atomic<std::size_t> peakBytes{0};
+
+void noteAllocation(std::size_t size) {
+  std::size_t now = liveBytes.fetch_add(size) + size;
+  std::size_t peak = peakBytes.load();
+  while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
+  }
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  void* block = std::malloc(size + alignof(std::max_align_t));
+  if (!block) throw std::bad_alloc();
+  *static_cast<std::size_t*>(block) = size;
+  noteAllocation(size);
+  return static_cast<char*>(block) + alignof(std::max_align_t);
+}
+void operator delete(void* pointer) noexcept {
+  if (!pointer) return;
+  void* block = static_cast<char*>(pointer) - alignof(std::max_align_t);
+  liveBytes.fetch_sub(*static_cast<std::size_t*>(block));
+  std::free(block);
+}
+void operator delete(void* pointer, std::size_t) noexcept { operator delete(pointer); }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kTextBytes = 1 << 20;
+constexpr std::size_t kLines = 20'000;
+constexpr double kWidth = 375;
+
+// Prose and code-like words of ASCII, with some lines of accented Latin,
+// CJK, emoji and combining marks, and some indented by tabs: about the mix of
+// a captured response body. Exactly kTextBytes bytes in kLines lines.
+std::string sampleText() {
+  static const std::vector<std::string> words = {"the",    "request",  "header", "value", "\"id\":",
+                                                 "12345,", "function", "return", "{",     "}",
+                                                 "const",  "=",        "token",  "a",     "content",
+                                                 "length", "cache",    "to",     "of",    "https://example.com/path"};
+  static const std::vector<std::string> wideWords = {"caf\u00e9",  "\u00fcber",      "\u4e2d\u6587",
+                                                     "\U0001F600", "e\u0301t\u00e9", "\u05e9\u05dc\u05d5\u05dd"};
+  std::mt19937 random(7);
+  std::string text;
+  text.reserve(kTextBytes);
+  const std::size_t lineBudget = (kTextBytes - (kLines - 1)) / kLines;
+  for (std::size_t line = 0; line < kLines; ++line) {
+    std::size_t lineStart = text.size();
+    std::size_t target = line + 1 == kLines ? kTextBytes - text.size() : random() % (2 * lineBudget + 1);
+    bool wide = random() % 10 == 0;
+    if (random() % 16 == 0) text += "\t\t";
+    while (text.size() - lineStart < target) {
+      const auto& word =
+          wide && random() % 4 == 0 ? wideWords[random() % wideWords.size()] : words[random() % words.size()];
+      if (text.size() - lineStart + word.size() + 1 > target) break;
+      text += word;
+      text += ' ';
+    }
+    while (text.size() - lineStart < target) text += 'x';
+    if (line + 1 < kLines) text += '\n';
+  }
+  // Keep the total exact whatever the random lengths came to.
+  if (text.size() > kTextBytes) {
+    std::size_t cut = kTextBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text.resize(cut);
+  }
+  while (text.size() < kTextBytes) text += 'x';
+  return text;
+}
+
+struct Counts {
+  std::size_t utf16 = 0;
+  std::size_t lineBreaks = 0;
+};
+
+Counts bareCount(const std::string& text) {
+  Counts counts;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  for (std::size_t i = 0; i < size; ++i) {
+    unsigned char byte = bytes[i];
+    counts.utf16 += (byte & 0xC0) != 0x80;
+    counts.utf16 += byte >= 0xF0;
+    if (byte == '\n') {
+      ++counts.lineBreaks;
+    } else if (byte == '\r') {
+      ++counts.lineBreaks;
+      if (i + 1 < size && bytes[i + 1] == '\n') ++i;
+    }
+  }
+  return counts;
+}
+
+double medianSeconds(const std::function<void()>& work, int repetitions) {
+  std::vector<double> times;
+  for (int i = 0; i < repetitions; ++i) {
+    auto start = Clock::now();
+    work();
+    times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+// As the layout node sets its services up once its props are set.
+void configure(codeeditor::TextLayoutServices& services) {
+  services.layoutManager.setTheme(editor::makeLightTheme(14));
+  services.setTextContainerInset({5, 5, 0, 5});
+  services.setShowLineNumbers(true);
+  services.setLineWrappingEnabled(true);
+}
+
+double measure(codeeditor::TextLayoutServices& services, const std::string& text) {
+  services.setText(text);
+  return services.layout(kWidth, {{0, 0}, {kWidth, 10'000}}).height;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 31;
+  std::string text = sampleText();
+  std::string changed = text;
+  changed[changed.size() / 2] = changed[changed.size() / 2] == 'a' ? 'b' : 'a';
+  Counts counts = bareCount(text);
+  std::printf("text: %zu bytes, %zu UTF-16 code units, %zu lines, width %.0f\n", text.size(), counts.utf16,
+              counts.lineBreaks + 1, kWidth);
+  std::printf("target: ratio <= 3.0x, peak <= 3.0 B/byte (the services' copy of the text included)\n");
+
+  // The font tables are made once per process and shared by every layout;
+  // they are made here, before anything is measured.
+  {
+    codeeditor::TextLayoutServices warm;
+    configure(warm);
+    measure(warm, "warm \u00e9 up");
+  }
+
+  std::size_t before = liveBytes.load();
+  peakBytes.store(before);
+  double height = 0;
+  {
+    codeeditor::TextLayoutServices services;
+    configure(services);
+    height = measure(services, text);
+    measure(services, changed);
+  }
+  double peak = static_cast<double>(peakBytes.load() - before) / static_cast<double>(text.size());
+
+  codeeditor::TextLayoutServices services;
+  configure(services);
+  std::size_t sink = 0;
+  double bare = medianSeconds([&] { sink += bareCount(text).utf16; }, repetitions);
+  double full = medianSeconds([&] { height = measure(services, text); }, repetitions);
+  std::vector<double> changeTimes;
+  for (int i = 0; i < repetitions; ++i) {
+    measure(services, text);
+    auto start = Clock::now();
+    measure(services, changed);
+    changeTimes.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  std::sort(changeTimes.begin(), changeTimes.end());
+  double afterChange = changeTimes[changeTimes.size() / 2];
+
+  std::printf("bare count      %7.3f ms\n", bare * 1e3);
+  std::printf("measure         %7.3f ms  ratio %4.2fx  (content height %.0f)\n", full * 1e3, full / bare, height);
+  std::printf("after a change  %7.3f ms  ratio %4.2fx\n", afterChange * 1e3, afterChange / bare);
+  std::printf("peak memory     %7.2f B/byte\n", peak);
+  return sink == 0;
+}

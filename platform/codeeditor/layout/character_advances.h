@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/uikit/font_face.h"
+
+namespace codeeditor {
+
+// How far each character moves the pen, in font units of one face, and
+// whether a line may break after it. Built once per face and read without a
+// lock afterwards, from any thread.
+class CharacterAdvances {
+ public:
+  static std::shared_ptr<const CharacterAdvances> forFace(const std::shared_ptr<const uikit::FontFace>& face);
+
+  // A character's advance and break opportunity packed in 16 bits, read
+  // with advanceOf and isBreakableWhiteSpace; one lookup for both.
+  using Entry = std::uint16_t;
+  Entry entry(char32_t codePoint) const { return codePoint < kTableSize ? table_[codePoint] : entryFor(codePoint); }
+  // A combining mark or a default-ignorable character (zero-width space,
+  // joiners, variation selectors) takes no advance; a character the face does
+  // not cover takes the advance of its replacement glyph.
+  static std::int32_t advanceOf(Entry entry) { return entry & kAdvanceMask; }
+  // White space other than the no-break spaces.
+  static bool isBreakableWhiteSpace(Entry entry) { return (entry & kWhiteSpaceBit) != 0; }
+
+  // The entries of the first kTableSize code points, for loops that read many.
+  static constexpr char32_t kTableSize = 0x10000;
+  const Entry* table() const { return table_.data(); }
+
+  std::int32_t advance(char32_t codePoint) const { return advanceOf(entry(codePoint)); }
+  bool isBreakableWhiteSpace(char32_t codePoint) const { return isBreakableWhiteSpace(entry(codePoint)); }
+  // The advance of every printable ASCII character when they all share one,
+  // as in a monospaced face; 0 otherwise.
+  std::int32_t uniformAsciiAdvance() const { return uniformAsciiAdvance_; }
+  // The widest of the digits 0 to 9.
+  std::int32_t digitAdvance() const { return digitAdvance_; }
+  int unitsPerEm() const { return face_->unitsPerEm(); }
+
+  explicit CharacterAdvances(std::shared_ptr<const uikit::FontFace> face);
+
+ private:
+  static constexpr std::uint16_t kAdvanceMask = 0x7FFF;
+  static constexpr std::uint16_t kWhiteSpaceBit = 0x8000;
+
+  Entry entryFor(char32_t codePoint) const;
+  static Entry makeEntry(char32_t codePoint, std::int32_t glyphAdvance, std::int32_t replacementAdvance);
+
+  std::shared_ptr<const uikit::FontFace> face_;
+  std::vector<std::uint16_t> table_;  // the Basic Multilingual Plane; others are looked up
+  std::int32_t uniformAsciiAdvance_ = 0;
+  std::int32_t digitAdvance_ = 0;
+};
+
+}  // namespace codeeditor

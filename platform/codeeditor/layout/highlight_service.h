@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/codeeditor/layout/line_manager.h"
+#include "platform/codeeditor/text_offsets.h"
+#include "platform/uikit/color.h"
+
+namespace codeeditor {
+
+// A range of the text drawn with a background, such as a search result.
+struct HighlightedRange {
+  Utf16Range range;
+  uikit::Color color;
+  double cornerRadius = 0;
+};
+
+// The highlighted ranges of the text, and the parts of them on each line.
+class HighlightService {
+ public:
+  explicit HighlightService(const LineManager& lineManager) : lineManager_(lineManager) {}
+
+  void setHighlightedRanges(std::vector<HighlightedRange> ranges) { ranges_ = std::move(ranges); }
+  const std::vector<HighlightedRange>& highlightedRanges() const { return ranges_; }
+  // The parts that fall on a line (its line break included), in line-local UTF-16 units.
+  std::vector<HighlightedRange> highlightedRanges(std::size_t lineIndex) const;
+
+ private:
+  const LineManager& lineManager_;
+  std::vector<HighlightedRange> ranges_;
+};
+
+}  // namespace codeeditor
