@@ -42,23 +42,44 @@ bssl::UniquePtr<GENERAL_NAME> generalName(const std::string& name) {
   return entry;
 }
 
+// True when the certificate at `path` names `host` as its common name and
+// exactly `names`, in order, as its alternative names.
+bool isLeafFor(const std::filesystem::path& path, const std::string& host, const std::vector<std::string>& names) {
+  auto leaf = readCertificatePEM(path);
+  if (!leaf || commonName(X509_get_subject_name(leaf.get())) != host) return false;
+  int found = 0;
+  bssl::UniquePtr<GENERAL_NAMES> stored(
+      static_cast<GENERAL_NAMES*>(X509_get_ext_d2i(leaf.get(), NID_subject_alt_name, &found, nullptr)));
+  ERR_clear_error();
+  if (names.empty()) return found == -1;  // no extension at all
+  if (!stored || sk_GENERAL_NAME_num(stored.get()) != names.size()) return false;
+  for (size_t i = 0; i < names.size(); ++i) {
+    auto expected = generalName(names[i]);
+    if (!expected || GENERAL_NAME_cmp(sk_GENERAL_NAME_value(stored.get(), i), expected.get()) != 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-std::string leafFileName(const std::string& host, const std::vector<std::string>& alternativeNames) {
+std::optional<std::string> leafFileName(const std::string& host, const std::vector<std::string>& alternativeNames) {
+  if (host.find_first_of(std::string_view("/\0", 2)) != std::string::npos) return std::nullopt;
   std::string name = host;
-  std::replace_if(
-      name.begin(), name.end(), [](char c) { return c == '*' || c == '/' || c == '\0'; }, '_');
+  std::replace(name.begin(), name.end(), '*', '_');
   return name + std::to_string(foundation::stringHash(joined(alternativeNames))) + ".pem";
 }
 
 std::optional<LeafFiles> makeLeafCertificate(const std::string& host,
                                              const std::vector<std::string>& alternativeNames) {
+  auto fileName = leafFileName(host, alternativeNames);
+  if (!fileName) return std::nullopt;
   auto caKeyPath = store::appGroupFilePath(caKeyFileName);
-  auto leafPath = store::appGroupFilePath(leafFileName(host, alternativeNames));
+  auto leafPath = store::appGroupFilePath(*fileName);
   auto childKeyPath = store::appGroupFilePath(childKeyFileName);
   if (!caKeyPath || !leafPath || !childKeyPath) return std::nullopt;
   LeafFiles files{*leafPath, *childKeyPath};
-  if (foundation::FileManager::defaultManager().fileExistsAtPath(files.leafCertificate)) return files;
+  // Hosts whose file names coincide ("*" and "_") share a file; the subject tells whose it is.
+  if (isLeafFor(files.leafCertificate, host, alternativeNames)) return files;
 
   auto requestKey = readPrivateKeyPEM(files.childKey);
   if (!requestKey) return std::nullopt;

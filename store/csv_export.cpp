@@ -50,8 +50,8 @@ namespace {
 constexpr const char* selectColumns =
     "SELECT Method, URL, Status, StatusMessage, Date, RequestHeaders, ResponseHeaders\nFROM HttpPairs";
 
-void appendQuoted(std::string& out, std::string_view value) {
-  out += '"';
+// The value's text inside a quoted field: quotes doubled, line feeds as spaces.
+void appendEscaped(std::string& out, std::string_view value) {
   for (char c : value) {
     if (c == '"') {
       out += "\"\"";
@@ -61,6 +61,22 @@ void appendQuoted(std::string& out, std::string_view value) {
       out += c;
     }
   }
+}
+
+void appendQuoted(std::string& out, std::string_view value) {
+  out += '"';
+  appendEscaped(out, value);
+  out += '"';
+}
+
+// Both sides share one quoted field: two quoted values side by side would not
+// be one field, and a comma or carriage return in the second would split the row.
+void appendHeaderCell(std::string& out, const std::string* request, const std::string* response) {
+  if (!request && !response) return;
+  out += '"';
+  if (request) appendEscaped(out, *request);
+  if (request && response) out += '|';
+  if (response) appendEscaped(out, *response);
   out += '"';
 }
 
@@ -102,6 +118,12 @@ ExportResult exportWith(sqlite3* database, PreparedStatement statement) {
 std::string quotedCsvValue(std::string_view value) {
   std::string out;
   appendQuoted(out, value);
+  return out;
+}
+
+std::string csvHeaderCell(const std::string* requestValue, const std::string* responseValue) {
+  std::string out;
+  appendHeaderCell(out, requestValue, responseValue);
   return out;
 }
 
@@ -157,11 +179,7 @@ ExportResult writeCsv(sqlite3_stmt* statement) {
     HeaderList response = columns >= 2 ? headersOfColumn(statement, columns - 1) : HeaderList{};
     for (size_t i = 0; i < csvHeaderNames.size(); ++i) {
       if (i > 0) text += ',';
-      const std::string* requestValue = findHeader(request, csvHeaderNames[i]);
-      const std::string* responseValue = findHeader(response, csvHeaderNames[i]);
-      if (requestValue) appendQuoted(text, *requestValue);
-      if (requestValue && responseValue) text += '|';
-      if (responseValue) appendQuoted(text, *responseValue);
+      appendHeaderCell(text, findHeader(request, csvHeaderNames[i]), findHeader(response, csvHeaderNames[i]));
     }
     text += '\n';
   }

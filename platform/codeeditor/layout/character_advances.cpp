@@ -10,9 +10,10 @@ namespace codeeditor {
 
 std::shared_ptr<const CharacterAdvances> CharacterAdvances::forFace(
     const std::shared_ptr<const uikit::FontFace>& face) {
-  // Faces live as long as the process, so the tables do too: one per face.
-  static std::mutex lock;
-  static std::map<const uikit::FontFace*, std::shared_ptr<const CharacterAdvances>> tables;
+  // Faces live as long as the process, so the tables do too: one per face,
+  // never destroyed, since layout queues may still measure while the process exits.
+  static auto& lock = *new std::mutex;
+  static auto& tables = *new std::map<const uikit::FontFace*, std::shared_ptr<const CharacterAdvances>>;
   std::lock_guard guard(lock);
   auto& table = tables[face.get()];
   if (!table) table = std::make_shared<const CharacterAdvances>(face);
