@@ -1,15 +1,11 @@
 #pragma once
 
+#include "platform/uikit/geometry.h"
+
 namespace codeeditor {
 
 // The space between the text and the edges of its container, in points.
-struct TextContainerInset {
-  double top = 0;
-  double left = 0;
-  double bottom = 0;
-  double right = 0;
-  bool operator==(const TextContainerInset&) const = default;
-};
+using TextContainerInset = uikit::EdgeInsets;
 
 // Insets as the layout measures them: a side that is negative or not a
 // number is 0, and one beyond kMaximumTextInset (an infinity, say) is that
