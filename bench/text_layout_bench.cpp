@@ -118,13 +118,7 @@ Counts bareCount(const std::string& text) {
   return counts;
 }
 
-double medianSeconds(const std::function<void()>& work, int repetitions) {
-  std::vector<double> times;
-  for (int i = 0; i < repetitions; ++i) {
-    auto start = Clock::now();
-    work();
-    times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-  }
+double median(std::vector<double> times) {
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
 }
@@ -173,20 +167,28 @@ int main(int argc, char** argv) {
   }
   double peak = static_cast<double>(peakBytes.load() - before) / static_cast<double>(text.size());
 
+  // Interleaved, so that both sides of each ratio meet the same load of the
+  // machine, and each timed run right after an untimed one of the same work,
+  // so that both meet the same caches.
   codeeditor::TextLayoutServices services;
   configure(services);
   std::size_t sink = 0;
-  double bare = medianSeconds([&] { sink += bareCount(text).utf16; }, repetitions);
-  double full = medianSeconds([&] { height = measure(services, text); }, repetitions);
-  std::vector<double> changeTimes;
-  for (int i = 0; i < repetitions; ++i) {
-    measure(services, text);
+  std::vector<double> bareTimes, fullTimes, changeTimes;
+  auto time = [](std::vector<double>& times, const std::function<void()>& work) {
     auto start = Clock::now();
-    measure(services, changed);
-    changeTimes.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    work();
+    times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+  };
+  for (int i = 0; i < repetitions; ++i) {
+    sink += bareCount(text).utf16;
+    time(bareTimes, [&] { sink += bareCount(text).utf16; });
+    measure(services, text);
+    time(fullTimes, [&] { height = measure(services, text); });
+    time(changeTimes, [&] { measure(services, changed); });
   }
-  std::sort(changeTimes.begin(), changeTimes.end());
-  double afterChange = changeTimes[changeTimes.size() / 2];
+  double bare = median(bareTimes);
+  double full = median(fullTimes);
+  double afterChange = median(changeTimes);
 
   std::printf("bare count      %7.3f ms\n", bare * 1e3);
   std::printf("measure         %7.3f ms  ratio %4.2fx  (content height %.0f)\n", full * 1e3, full / bare, height);

@@ -47,9 +47,29 @@ CharacterAdvances::Entry CharacterAdvances::makeEntry(char32_t codePoint, std::i
       u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) {
     advance = 0;
   }
-  auto value = static_cast<std::uint16_t>(std::clamp<std::int32_t>(advance, 0, kAdvanceMask));
-  bool breakable = u_isUWhiteSpace(c) && u_getIntPropertyValue(c, UCHAR_LINE_BREAK) != U_LB_GLUE;
-  return breakable ? static_cast<std::uint16_t>(value | kWhiteSpaceBit) : value;
+  auto value = static_cast<Entry>(std::clamp<std::int32_t>(advance, 0, kAdvanceMask));
+  if (u_isUWhiteSpace(c) && u_getIntPropertyValue(c, UCHAR_LINE_BREAK) != U_LB_GLUE) value |= kWhiteSpaceBit;
+  switch (u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK)) {
+    case U_GCB_EXTEND:  // after a virama, marks may link two consonants into one cluster
+    case U_GCB_ZWJ:
+      value |= kMayJoinPreviousBit | kMayJoinNextBit;
+      break;
+    case U_GCB_SPACING_MARK:
+      value |= kMayJoinPreviousBit;
+      break;
+    case U_GCB_PREPEND:
+    case U_GCB_L:
+    case U_GCB_V:
+    case U_GCB_T:
+    case U_GCB_LV:
+    case U_GCB_LVT:
+    case U_GCB_REGIONAL_INDICATOR:
+      value |= kMayJoinNextBit;
+      break;
+    default:
+      break;
+  }
+  return value;
 }
 
 }  // namespace codeeditor

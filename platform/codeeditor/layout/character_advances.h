@@ -8,15 +8,15 @@
 
 namespace codeeditor {
 
-// How far each character moves the pen, in font units of one face, and
-// whether a line may break after it. Built once per face and read without a
-// lock afterwards, from any thread.
+// How far each character moves the pen, in font units of one face, whether
+// a line may break after it, and whether it may join its neighbour in one
+// grapheme cluster. Built once per face and read without a lock afterwards,
+// from any thread.
 class CharacterAdvances {
  public:
   static std::shared_ptr<const CharacterAdvances> forFace(const std::shared_ptr<const uikit::FontFace>& face);
 
-  // A character's advance and break opportunity packed in 16 bits, read
-  // with advanceOf and isBreakableWhiteSpace; one lookup for both.
+  // All that is known of a character, packed in 16 bits: one lookup.
   using Entry = std::uint16_t;
   Entry entry(char32_t codePoint) const { return codePoint < kTableSize ? table_[codePoint] : entryFor(codePoint); }
   // A combining mark or a default-ignorable character (zero-width space,
@@ -25,6 +25,14 @@ class CharacterAdvances {
   static std::int32_t advanceOf(Entry entry) { return entry & kAdvanceMask; }
   // White space other than the no-break spaces.
   static bool isBreakableWhiteSpace(Entry entry) { return (entry & kWhiteSpaceBit) != 0; }
+  // Between two characters of which neither may join the other lies a
+  // grapheme-cluster boundary for certain; elsewhere the break iterator knows.
+  // Marks, joiners and spacing marks may join what is before them; marks,
+  // joiners, prepended concatenation marks, Hangul jamo and syllables and
+  // regional indicators may join what follows.
+  static bool certainBoundaryBetween(Entry before, Entry after) {
+    return (before & kMayJoinNextBit) == 0 && (after & kMayJoinPreviousBit) == 0;
+  }
 
   // The entries of the first kTableSize code points, for loops that read many.
   static constexpr char32_t kTableSize = 0x10000;
@@ -42,7 +50,9 @@ class CharacterAdvances {
   explicit CharacterAdvances(std::shared_ptr<const uikit::FontFace> face);
 
  private:
-  static constexpr std::uint16_t kAdvanceMask = 0x7FFF;
+  static constexpr std::uint16_t kAdvanceMask = 0x1FFF;
+  static constexpr std::uint16_t kMayJoinPreviousBit = 0x2000;
+  static constexpr std::uint16_t kMayJoinNextBit = 0x4000;
   static constexpr std::uint16_t kWhiteSpaceBit = 0x8000;
 
   Entry entryFor(char32_t codePoint) const;

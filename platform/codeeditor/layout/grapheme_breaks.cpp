@@ -17,7 +17,13 @@ bool GraphemeBreaks::ready() {
 
 void GraphemeBreaks::setText(std::string_view line) {
   line_ = line;
-  if (!ready()) return;
+  lineGiven_ = false;
+}
+
+void GraphemeBreaks::giveLineToIterator() {
+  if (lineGiven_ || !ready()) return;
+  lineGiven_ = true;
+  std::string_view line = line_;
   UErrorCode status = U_ZERO_ERROR;
   UText* reopened = utext_openUTF8(text_.getAlias(), line.data(), static_cast<std::int64_t>(line.size()), &status);
   if (!text_.isValid()) text_.adoptInstead(reopened);
@@ -30,12 +36,14 @@ void GraphemeBreaks::setText(std::string_view line) {
 
 bool GraphemeBreaks::isBoundary(std::uint32_t offset) {
   if (offset == 0 || offset >= line_.size()) return true;
+  giveLineToIterator();
   if (failed_) return !U8_IS_TRAIL(static_cast<unsigned char>(line_[offset]));
   return iterator_->isBoundary(static_cast<std::int32_t>(offset)) != 0;
 }
 
 std::uint32_t GraphemeBreaks::preceding(std::uint32_t offset) {
   if (offset == 0) return 0;
+  giveLineToIterator();
   if (failed_) {
     do --offset;
     while (offset > 0 && U8_IS_TRAIL(static_cast<unsigned char>(line_[offset])));
@@ -48,6 +56,7 @@ std::uint32_t GraphemeBreaks::preceding(std::uint32_t offset) {
 std::uint32_t GraphemeBreaks::following(std::uint32_t offset) {
   auto size = static_cast<std::uint32_t>(line_.size());
   if (offset >= size) return size;
+  giveLineToIterator();
   if (failed_) {
     do ++offset;
     while (offset < size && U8_IS_TRAIL(static_cast<unsigned char>(line_[offset])));

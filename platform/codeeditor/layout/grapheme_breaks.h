@@ -11,9 +11,9 @@
 namespace codeeditor {
 
 // Grapheme-cluster boundaries of one line of UTF-8 text, by ICU's character
-// break iterator; offsets are bytes into that line. Made on first use. When
-// ICU cannot make one, every code point boundary counts as a boundary.
-// One thread at a time.
+// break iterator; offsets are bytes into that line. The iterator is made on
+// first use and given the line on its first query. When ICU cannot make one,
+// every code point boundary counts as a boundary. One thread at a time.
 class GraphemeBreaks {
  public:
   // The text must outlive the queries that follow.
@@ -25,10 +25,12 @@ class GraphemeBreaks {
 
  private:
   bool ready();
+  void giveLineToIterator();
 
   std::unique_ptr<icu::BreakIterator> iterator_;
   icu::LocalUTextPointer text_;
   bool failed_ = false;
+  bool lineGiven_ = false;
   std::string_view line_;
 };
 

@@ -6,24 +6,6 @@
 #include "platform/codeeditor/layout/utf8_decoding.h"
 
 namespace codeeditor {
-namespace {
-
-std::uint32_t countUtf16(std::string_view text) {
-  std::uint32_t units = 0;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  for (std::size_t index = 0; index < text.size();) {
-    if (bytes[index] < 0x80) {
-      ++units;
-      ++index;
-    } else {
-      units += utf16Length(nextCodePoint(text, index));
-    }
-  }
-  return units;
-}
-
-}  // namespace
-
 void LineManager::rebuild() {
   std::string_view text = stringStorage_.text();
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
@@ -36,18 +18,20 @@ void LineManager::rebuild() {
   std::uint32_t utf16 = 0;
   std::size_t start = 0;
   std::uint8_t content = kPrintableAscii;
+  std::uint32_t bytesBeyondUtf16 = 0;  // of the line so far: UTF-8 takes more bytes than UTF-16 units
   auto endLine = [&](std::size_t end, std::uint8_t breakLength) {
     Line line;
     line.byteStart = {static_cast<std::uint32_t>(start)};
     line.byteLength = static_cast<std::uint32_t>(end - start);
     line.utf16Start = {utf16};
-    line.utf16Length = (content & kNonAscii) ? countUtf16(text.substr(start, end - start)) : line.byteLength;
+    line.utf16Length = line.byteLength - bytesBeyondUtf16;
     line.lineBreakLength = breakLength;
     line.content = content;
     lines_.push_back(line);
     utf16 += line.utf16Length + breakLength;
     start = end + breakLength;
     content = kPrintableAscii;
+    bytesBeyondUtf16 = 0;
   };
   for (std::size_t index = 0; (index = findNonPrintableAscii(bytes, index, size)) < size;) {
     unsigned char byte = bytes[index];
@@ -55,8 +39,14 @@ void LineManager::rebuild() {
       std::uint8_t breakLength = (byte == '\r' && index + 1 < size && bytes[index + 1] == '\n') ? 2 : 1;
       endLine(index, breakLength);
       index += breakLength;
+    } else if (byte >= 0x80) {
+      content |= kNonAscii;
+      std::size_t next = index;
+      auto units = codeeditor::utf16Length(nextCodePoint(text, next));
+      bytesBeyondUtf16 += static_cast<std::uint32_t>(next - index) - units;
+      index = next;
     } else {
-      content |= byte >= 0x80 ? kNonAscii : byte == '\t' ? kTabs : kControls;
+      content |= byte == '\t' ? kTabs : kControls;
       ++index;
     }
   }

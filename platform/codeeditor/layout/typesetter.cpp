@@ -31,14 +31,21 @@ struct FragmentSink {
 
 }  // namespace
 
+void Typesetter::setMetrics(TypesetMetrics metrics) {
+  metrics_ = std::move(metrics);
+  setAvailableWidth(availableWidth_);
+}
+
 void Typesetter::setAvailableWidth(double width) {
   availableWidth_ = width;
   if (std::isnan(width) || width <= 0 || metrics_.pointsPerUnit <= 0) {
     availableUnits_ = 0;
-    return;
+  } else {
+    double units = std::floor(width / metrics_.pointsPerUnit);
+    availableUnits_ = units >= 9e18 ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(units);
   }
-  double units = std::floor(width / metrics_.pointsPerUnit);
-  availableUnits_ = units >= 9e18 ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(units);
+  std::int64_t advance = metrics_.advances ? metrics_.advances->uniformAsciiAdvance() : 0;
+  asciiCapacity_ = advance > 0 ? std::max<std::int64_t>(availableUnits_ / advance, 1) : 1;
 }
 
 TypesetSize Typesetter::typeset(std::string_view line, std::uint8_t content, std::vector<LineFragment>* fragments) {
@@ -61,7 +68,7 @@ template <typename Sink>
 std::uint32_t Typesetter::typesetPrintableAscii(std::string_view line, Sink& sink) {
   const std::int64_t advance = metrics_.advances->uniformAsciiAdvance();
   const auto size = static_cast<std::uint32_t>(line.size());
-  const std::int64_t capacity = std::max<std::int64_t>(availableUnits_ / advance, 1);
+  const std::int64_t capacity = asciiCapacity_;
   std::uint32_t count = 0;
   std::uint32_t start = 0;
   while (true) {
@@ -92,6 +99,7 @@ std::int64_t Typesetter::advanceAt(char32_t codePoint, std::int64_t x) const {
 
 template <typename Sink>
 std::uint32_t Typesetter::typesetGeneral(std::string_view line, std::uint8_t content, Sink& sink) {
+  using Entry = CharacterAdvances::Entry;
   const CharacterAdvances& advances = *metrics_.advances;
   const bool clusters = (content & kNonAscii) != 0;
   if (clusters) graphemes_.setText(line);
@@ -99,15 +107,21 @@ std::uint32_t Typesetter::typesetGeneral(std::string_view line, std::uint8_t con
   const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
   const std::int64_t available = availableUnits_;
   const std::int64_t tabStop = metrics_.tabStopUnits;
+  const Entry* table = advances.table();
 
-  const CharacterAdvances::Entry* table = advances.table();
   auto entryOf = [&](char32_t c) { return c < CharacterAdvances::kTableSize ? table[c] : advances.entry(c); };
   auto next = [&](std::size_t& index) -> char32_t {
     if (bytes[index] < 0x80) return bytes[index++];
     return nextCodePoint(line, index);
   };
-  auto advanceOf = [&](char32_t c, CharacterAdvances::Entry entry, std::int64_t x) -> std::int64_t {
+  auto entryAt = [&](std::size_t index) -> Entry { return index < size ? entryOf(next(index)) : 0; };
+  auto advanceOf = [&](char32_t c, Entry entry, std::int64_t x) -> std::int64_t {
     return c == '\t' ? tabStop - x % tabStop : CharacterAdvances::advanceOf(entry);
+  };
+  // ASCII-only lines have a boundary between every two characters; others
+  // ask the break iterator only where a cluster could continue.
+  auto isBoundary = [&](std::uint32_t offset, Entry before, Entry after) {
+    return !clusters || CharacterAdvances::certainBoundaryBetween(before, after) || graphemes_.isBoundary(offset);
   };
   // Walks [from, to) as the start of a fragment: its width and UTF-16 length.
   auto measure = [&](std::uint32_t from, std::uint32_t to, std::uint32_t utf16From) {
@@ -119,9 +133,6 @@ std::uint32_t Typesetter::typesetGeneral(std::string_view line, std::uint8_t con
     }
     return extent;
   };
-  auto isWhiteSpaceAt = [&](std::size_t index) {
-    return CharacterAdvances::isBreakableWhiteSpace(entryOf(next(index)));
-  };
 
   std::uint32_t count = 0;
   std::uint32_t start = 0;
@@ -130,46 +141,59 @@ std::uint32_t Typesetter::typesetGeneral(std::string_view line, std::uint8_t con
     ++count;
     std::int64_t x = 0;
     std::uint32_t utf16 = 0;
+    Entry previous = 0;
     // The fragment up to the last break opportunity; none while breakEnd is 0.
     std::uint32_t breakEnd = 0, breakUtf16 = 0;
     std::int64_t breakUnits = 0;
+    Entry breakBefore = 0;
     Extent fragment;
     bool broke = false;
     std::size_t index = start;
     while (index < size) {
       auto position = static_cast<std::uint32_t>(index);
       char32_t c = next(index);
-      CharacterAdvances::Entry entry = entryOf(c);
+      Entry entry = entryOf(c);
       std::int64_t advance = advanceOf(c, entry, x);
       if (x + advance > available && advance > 0 && position > start) {
         if (CharacterAdvances::isBreakableWhiteSpace(entry)) {
           // It hangs, with the white space after it.
           std::size_t end = index;
-          while (end < size && isWhiteSpaceAt(end)) next(end);
+          Entry last = entry;
+          while (end < size) {
+            std::size_t after = end;
+            Entry following = entryOf(next(after));
+            if (!CharacterAdvances::isBreakableWhiteSpace(following)) break;
+            last = following;
+            end = after;
+          }
           auto breakAt = static_cast<std::uint32_t>(end);
-          if (clusters && !graphemes_.isBoundary(breakAt)) breakAt = std::max(graphemes_.preceding(breakAt), position);
-          fragment = measure(start, breakAt, utf16Start);
-          fragment.units = x;
-        } else if (breakEnd > start && (!clusters || graphemes_.isBoundary(breakEnd))) {
-          fragment = {start, breakEnd, utf16Start, breakUtf16, breakUnits};
-        } else {
-          std::uint32_t breakAt = position;
-          if (clusters && !graphemes_.isBoundary(breakAt)) {
+          if (!isBoundary(breakAt, last, entryAt(breakAt))) {
             breakAt = graphemes_.preceding(breakAt);
             if (breakAt <= start) breakAt = graphemes_.following(start);
           }
-          fragment =
-              breakAt == position ? Extent{start, position, utf16Start, utf16, x} : measure(start, breakAt, utf16Start);
+          fragment = measure(start, breakAt, utf16Start);
+          // White space that hangs is not counted; a first cluster wider than the width is.
+          if (breakAt >= position && breakAt <= end) fragment.units = x;
+        } else if (breakEnd > start && isBoundary(breakEnd, breakBefore, entryAt(breakEnd))) {
+          fragment = {start, breakEnd, utf16Start, breakUtf16, breakUnits};
+        } else if (isBoundary(position, previous, entry)) {
+          fragment = {start, position, utf16Start, utf16, x};
+        } else {
+          std::uint32_t breakAt = graphemes_.preceding(position);
+          if (breakAt <= start) breakAt = graphemes_.following(start);
+          fragment = measure(start, breakAt, utf16Start);
         }
         broke = true;
         break;
       }
       x += advance;
       utf16 += utf16Length(c);
+      previous = entry;
       if (CharacterAdvances::isBreakableWhiteSpace(entry)) {
         breakEnd = static_cast<std::uint32_t>(index);
         breakUtf16 = utf16;
         breakUnits = x;
+        breakBefore = entry;
       }
     }
     if (!broke) fragment = {start, size, utf16Start, utf16, x};

@@ -34,7 +34,7 @@ class Typesetter {
  public:
   static constexpr double kUnlimitedWidth = std::numeric_limits<double>::infinity();
 
-  void setMetrics(TypesetMetrics metrics) { metrics_ = std::move(metrics); }
+  void setMetrics(TypesetMetrics metrics);
   const TypesetMetrics& metrics() const { return metrics_; }
   // Points; one that is not positive (or not a number) leaves one cluster per fragment.
   void setAvailableWidth(double width);
@@ -56,6 +56,7 @@ class Typesetter {
   TypesetMetrics metrics_;
   double availableWidth_ = kUnlimitedWidth;
   std::int64_t availableUnits_ = std::numeric_limits<std::int64_t>::max();
+  std::int64_t asciiCapacity_ = 1;  // printable ASCII characters a fragment holds; at least 1
   GraphemeBreaks graphemes_;
 };
 

@@ -1,8 +1,11 @@
 #include "platform/codeeditor/layout/typesetter.h"
 
 #include <gtest/gtest.h>
+#include <unicode/brkiter.h>
+#include <unicode/utext.h>
 
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -143,6 +146,53 @@ TEST(TypesetterTest, AsciiShortcutAgreesWithTheGeneralPath) {
     ASSERT_EQ(contentOf(line), kPrintableAscii);
     EXPECT_EQ(fragmentTexts(line, width, 2, kPrintableAscii), fragmentTexts(line, width, 2, kTabs))
         << "'" << line << "' at " << width;
+  }
+}
+
+std::string escaped(const std::string& text) {
+  std::string result;
+  char hex[5];
+  for (unsigned char byte : text) {
+    std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+    result += byte >= 0x21 && byte < 0x7F ? std::string(1, static_cast<char>(byte)) : hex;
+  }
+  return result;
+}
+
+// Whatever the text and width, the fragments are the line in order, each
+// non-empty, and each ends on a boundary of ICU's own character iterator.
+TEST(TypesetterTest, FragmentsNeverSplitClusters) {
+  const std::vector<std::string> pieces = {"a",          " ",          "\t",         "\u0301", "\u200D", "\U0001F469",
+                                           "\U0001F4BB", "\U0001F1E9", "\U0001F1EA", "\u1100", "\u1161", "\u11A8",
+                                           "\uAC00",     "\u0915",     "\u094D",     "\u0937", "\u093F", "\u0600",
+                                           "\uFE0F",     "\u00A0",     "x",          "\u4E2D", "\xFF",   "\u3000"};
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::BreakIterator> iterator(
+      icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+  ASSERT_TRUE(U_SUCCESS(status));
+  std::mt19937 random(5);
+  Typesetter typesetter;
+  typesetter.setMetrics(metrics());
+  for (int round = 0; round < 5000; ++round) {
+    std::string line;
+    auto count = 1 + random() % 12;
+    for (unsigned i = 0; i < count; ++i) line += pieces[random() % pieces.size()];
+    typesetter.setAvailableWidth(chars(static_cast<double>(random() % 4)) - characterWidth() / 2 * (random() % 2));
+    std::vector<LineFragment> fragments;
+    typesetter.typeset(line, contentOf(line), &fragments);
+
+    UText* text = utext_openUTF8(nullptr, line.data(), static_cast<std::int64_t>(line.size()), &status);
+    iterator->setText(text, status);
+    std::uint32_t expectedStart = 0;
+    for (const auto& fragment : fragments) {
+      EXPECT_EQ(fragment.byteStart, expectedStart);
+      EXPECT_GT(fragment.byteLength, 0u);
+      expectedStart = fragment.byteStart + fragment.byteLength;
+      EXPECT_TRUE(iterator->isBoundary(static_cast<std::int32_t>(expectedStart)))
+          << "round " << round << ": a break at byte " << expectedStart << " of " << escaped(line);
+    }
+    EXPECT_EQ(expectedStart, line.size());
+    utext_close(text);
   }
 }
 
