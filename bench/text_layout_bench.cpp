@@ -125,7 +125,7 @@ double median(std::vector<double> times) {
 
 // As the layout node sets its services up once its props are set.
 void configure(codeeditor::TextLayoutServices& services) {
-  services.layoutManager.setTheme(editor::makeLightTheme(14));
+  services.setTheme(editor::makeLightTheme(14));
   services.setTextContainerInset({5, 5, 0, 5});
   services.setShowLineNumbers(true);
   services.setLineWrappingEnabled(true);

@@ -26,6 +26,7 @@ LayoutManager::LayoutManager(LineManager& lineManager, std::shared_ptr<const Lan
 
 void LayoutManager::setTheme(std::shared_ptr<const Theme> theme) {
   theme_ = std::move(theme);
+  needsLayout_ = true;
   gutterWidthService_.setFont(theme_ ? theme_->lineNumberFont()
                                      : uikit::Font::monospacedSystemFont(kDefaultFontSize, uikit::FontWeight::regular));
 }

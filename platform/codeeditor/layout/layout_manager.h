@@ -30,27 +30,49 @@ class LayoutManager {
                 CaretRectService& caretRectService, SelectionRectService& selectionRectService,
                 HighlightService& highlightService, const InvisibleCharacterConfiguration& invisibleCharacters);
 
-  // No theme: the font of the default size.
+  // No theme: the font of the default size. Marks the layout as needed.
   void setTheme(std::shared_ptr<const Theme> theme);
   const std::shared_ptr<const Theme>& theme() const { return theme_; }
   void setLanguageMode(std::shared_ptr<const LanguageMode> languageMode) { languageMode_ = std::move(languageMode); }
   const std::shared_ptr<const LanguageMode>& languageMode() const { return languageMode_; }
 
-  void setShowLineNumbers(bool show) { showLineNumbers_ = show; }
+  // Each setting below marks the layout as needed.
+  void setShowLineNumbers(bool show) {
+    showLineNumbers_ = show;
+    needsLayout_ = true;
+  }
   bool showLineNumbers() const { return showLineNumbers_; }
-  void setLineWrappingEnabled(bool enabled) { isLineWrappingEnabled_ = enabled; }
+  void setLineWrappingEnabled(bool enabled) {
+    isLineWrappingEnabled_ = enabled;
+    needsLayout_ = true;
+  }
   bool isLineWrappingEnabled() const { return isLineWrappingEnabled_; }
-  void setTextContainerInset(TextContainerInset inset) { textContainerInset_ = soundTextInset(inset); }
+  void setTextContainerInset(TextContainerInset inset) {
+    textContainerInset_ = soundTextInset(inset);
+    needsLayout_ = true;
+  }
   const TextContainerInset& textContainerInset() const { return textContainerInset_; }
-  void setLineHeightMultiplier(double multiplier) { lineHeightMultiplier_ = multiplier; }
+  void setLineHeightMultiplier(double multiplier) {
+    lineHeightMultiplier_ = multiplier;
+    needsLayout_ = true;
+  }
   double lineHeightMultiplier() const { return lineHeightMultiplier_; }
-  void setTabWidth(int spaces) { tabWidth_ = spaces; }
+  void setTabWidth(int spaces) {
+    tabWidth_ = spaces;
+    needsLayout_ = true;
+  }
   int tabWidth() const { return tabWidth_; }
 
-  void setScrollViewWidth(double width) { scrollViewWidth_ = width; }
+  void setScrollViewWidth(double width) {
+    scrollViewWidth_ = width;
+    needsLayout_ = true;
+  }
   double scrollViewWidth() const { return scrollViewWidth_; }
   // In content coordinates: the part of the content that is on screen.
-  void setViewport(uikit::Rect viewport) { viewport_ = viewport; }
+  void setViewport(uikit::Rect viewport) {
+    viewport_ = viewport;
+    needsLayout_ = true;
+  }
   const uikit::Rect& viewport() const { return viewport_; }
 
   void setNeedsLayout() { needsLayout_ = true; }

@@ -26,6 +26,21 @@ void TextLayoutServices::setLineWrappingEnabled(bool enabled) {
   invalidate();
 }
 
+void TextLayoutServices::setTheme(std::shared_ptr<const Theme> theme) {
+  layoutManager.setTheme(std::move(theme));
+  invalidate();
+}
+
+void TextLayoutServices::setLineHeightMultiplier(double multiplier) {
+  layoutManager.setLineHeightMultiplier(multiplier);
+  invalidate();
+}
+
+void TextLayoutServices::setTabWidth(int spaces) {
+  layoutManager.setTabWidth(spaces);
+  invalidate();
+}
+
 void TextLayoutServices::setText(std::string_view text) {
   stringStorage.setText(text);
   invalidate();

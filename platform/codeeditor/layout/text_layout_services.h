@@ -27,10 +27,14 @@ class TextLayoutServices {
   TextLayoutServices(const TextLayoutServices&) = delete;
   TextLayoutServices& operator=(const TextLayoutServices&) = delete;
 
-  // Settings that several services share, given to each of them.
+  // Settings that several services share, given to each of them; then invalidate().
   void setTextContainerInset(TextContainerInset inset);
   void setShowLineNumbers(bool show);
   void setLineWrappingEnabled(bool enabled);
+  // Settings of the layout manager alone; then invalidate().
+  void setTheme(std::shared_ptr<const Theme> theme);
+  void setLineHeightMultiplier(double multiplier);
+  void setTabWidth(int spaces);
 
   // Replaces the text, then invalidate().
   void setText(std::string_view text);

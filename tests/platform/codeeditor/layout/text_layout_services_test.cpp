@@ -30,7 +30,7 @@ std::string lines(std::size_t count, const std::string& line = "x") {
 
 double heightOf(const std::string& text, double width, double fontSize = 14) {
   TextLayoutServices services;
-  services.layoutManager.setTheme(std::make_shared<FontTheme>(fontSize));
+  services.setTheme(std::make_shared<FontTheme>(fontSize));
   services.setText(text);
   return services.layout(width, kViewport).height;
 }
@@ -51,8 +51,8 @@ TEST(TextLayoutServicesTest, LineHeightIsAscentDescentAndGapTimesTheMultiplier) 
   const auto& face = fontOf(14).face();
   EXPECT_DOUBLE_EQ(lineHeightAt(14), (face.ascender() - face.descender() + face.lineGap()) * 14.0 / face.unitsPerEm());
   TextLayoutServices services;
-  services.layoutManager.setTheme(std::make_shared<FontTheme>(20));
-  services.layoutManager.setLineHeightMultiplier(1.5);
+  services.setTheme(std::make_shared<FontTheme>(20));
+  services.setLineHeightMultiplier(1.5);
   services.setText(lines(3));
   EXPECT_EQ(services.layout(375, kViewport).height, std::ceil(3 * lineHeightAt(20) * 1.5));
 }
@@ -137,10 +137,8 @@ TEST(TextLayoutServicesTest, RemeasuresWhenTheWidthChanges) {
   TextLayoutServices services;
   services.setText(std::string(100, 'x'));
   double wide = services.layout(2000, kViewport).height;
-  services.layoutManager.setNeedsLayout();
   double narrow = services.layout(100, kViewport).height;
   EXPECT_LT(wide, narrow);
-  services.layoutManager.setNeedsLayout();
   EXPECT_EQ(services.layout(2000, kViewport).height, wide);
 }
 
@@ -155,7 +153,6 @@ TEST(TextLayoutServicesTest, ViewportEndsTenThousandPointsDownButHeightCoversAll
   EXPECT_EQ(services.layoutManager.visibleLineCount(), shown);
   EXPECT_EQ(services.lineControllerStorage.size(), shown) << "only the lines on screen get controllers";
   // A viewport further down shows the lines there.
-  services.layoutManager.setNeedsLayout();
   services.layout(375, {{0, 20'000}, {375, 100}});
   EXPECT_EQ(services.layoutManager.firstVisibleLine(), static_cast<std::size_t>(20'000 / one));
 }
