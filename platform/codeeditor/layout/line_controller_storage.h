@@ -16,11 +16,11 @@ class LineControllerStorageDelegate {
   ~LineControllerStorageDelegate() = default;
 };
 
-// The line controllers by line, made when a line is first asked for.
+// The line controllers by line, made by its factory when a line is first asked for.
 class LineControllerStorage {
  public:
-  LineControllerStorage(const StringStorage& stringStorage, LineControllerFactory& factory)
-      : stringStorage_(stringStorage), factory_(factory) {}
+  LineControllerStorage(const StringStorage& stringStorage, LineControllerFactory factory)
+      : stringStorage_(stringStorage), factory_(std::move(factory)) {}
 
   // Held weakly: the delegate owns the storage and outlives it.
   void setDelegate(LineControllerStorageDelegate* delegate) { delegate_ = delegate; }
@@ -43,7 +43,7 @@ class LineControllerStorage {
 
  private:
   const StringStorage& stringStorage_;
-  LineControllerFactory& factory_;
+  LineControllerFactory factory_;
   LineControllerStorageDelegate* delegate_ = nullptr;
   std::map<std::size_t, std::unique_ptr<LineController>> controllers_;
 };

@@ -51,8 +51,8 @@ class TextLayoutServices {
   InvisibleCharacterConfiguration invisibleCharacters;
   HighlightService highlightService{lineManager};
   GutterWidthService gutterWidthService{lineManager};
-  LineControllerFactory lineControllerFactory{stringStorage, highlightService, invisibleCharacters};
-  LineControllerStorage lineControllerStorage{stringStorage, lineControllerFactory};
+  LineControllerStorage lineControllerStorage{
+      stringStorage, LineControllerFactory(stringStorage, highlightService, invisibleCharacters)};
   CaretRectService caretRectService{stringStorage, lineManager, lineControllerStorage, gutterWidthService};
   ContentSizeService contentSizeService{lineManager, lineControllerStorage, gutterWidthService, invisibleCharacters};
   SelectionRectService selectionRectService{lineManager, contentSizeService, gutterWidthService, caretRectService};
