@@ -27,6 +27,18 @@ struct Rect {
   double maxY() const { return origin.y + size.height; }
 };
 
+// An intrinsic size component a view or layout node does not have.
+inline constexpr double viewNoIntrinsicMetric = -1.0;
+
+// Distances inward from each edge of a rectangle.
+struct EdgeInsets {
+  double top = 0;
+  double left = 0;
+  double bottom = 0;
+  double right = 0;
+  bool operator==(const EdgeInsets&) const = default;
+};
+
 // Distances inward from each edge of a rectangle.
 struct EdgeInsets {
   double top = 0;

@@ -7,6 +7,7 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/url.h"
 #include "platform/host/js_value_conversion.h"
+#include "tests/platform/host/probe_components.h"
 
 // Exported by JavaScriptCore but missing from its installed headers.
 extern "C" void JSSynchronousGarbageCollectForDebugging(JSContextRef context);
@@ -177,6 +178,37 @@ TEST(Bridge, MethodQueueIsTheMainQueueOwnOrANewSerialOne) {
     std::shared_ptr<foundation::DispatchQueue> methodQueue() const override { return queue; }
   } own;
   EXPECT_EQ(methodQueueFor(moduleClass<ProbeModule>("ProbeModule"), own), own.queue);
+}
+
+class MainSetUpProbeViewManager : public probes::ProbeViewManager {
+ public:
+  static bool requiresMainQueueSetup() { return true; }
+};
+
+TEST(Bridge, ViewManagersAreModulesWhoseMethodsQueueOnTheLayoutQueueWithoutAPromise) {
+  Bridge bridge(std::nullopt, {moduleClass<MainSetUpProbeViewManager>("ProbeViewManager")});
+  ModuleData* data = nullptr;
+  for (const auto& module : bridge.modules()) {
+    if (module->moduleClass.exportedName() == "ProbeViewManager") data = module.get();
+  }
+  ASSERT_NE(data, nullptr);
+  auto& manager = static_cast<MainSetUpProbeViewManager&>(*data->instance);
+  EXPECT_EQ(manager.bridge(), &bridge);
+  EXPECT_EQ(bridge.uiManager()->viewManager("ProbeView"), &manager);
+  EXPECT_NE(bridge.uiManager()->viewManager("View"), nullptr);  // the host's own
+
+  ::testing::internal::CaptureStdout();
+  bridge.runtime().evaluate(R"(
+    const M = Host.modules.ProbeViewManager;
+    console.log(typeof M.ping(5), typeof Host.modules.ViewManager);
+    M.ping('five');
+  )",
+                            foundation::URL::fileURLWithPath("/test.js"));
+  EXPECT_EQ(foundation::RunLoop::main().run(), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "undefined object\nProbeViewManager.ping cannot take these arguments\n");
+  // Main-queue set-up leaves the methods on the layout queue.
+  EXPECT_EQ(manager.pings, (std::vector<std::string>{"5@com.facebook.react.ShadowQueue"}));
 }
 
 }  // namespace
