@@ -1,7 +1,7 @@
-// Measuring a text with the code editor's layout services, as the editor's
-// layout node does on every change, against a bare pass over the same text
-// that counts its UTF-16 code units and line breaks. Run by hand:
-// build/bin/bench_text_layout
+// Measuring a text with the code editor's layout services, as a text view
+// holds them and as the editor's layout node drives them on every change,
+// against a bare pass over the same text that counts its UTF-16 code units
+// and line breaks. Run by hand: build/bin/bench_text_layout [repetitions]
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/code_editor_shadow_view.h"
 #include "editor/lumenkite_light_theme.h"
 #include "platform/codeeditor/layout/text_layout_services.h"
 
@@ -131,9 +132,76 @@ void configure(codeeditor::TextLayoutServices& services) {
   services.setLineWrappingEnabled(true);
 }
 
-double measure(codeeditor::TextLayoutServices& services, const std::string& text) {
-  services.setText(text);
-  return services.layout(kWidth, {{0, 0}, {kWidth, 10'000}}).height;
+// The services as a text view holds them.
+struct Services {
+  codeeditor::TextLayoutServices services;
+  Services() { configure(services); }
+  double measure(const std::string& text) {
+    services.setText(text);
+    return services.layout(kWidth, {{0, 0}, {kWidth, 10'000}}).height;
+  }
+};
+
+// The layout node as the host drives it: a text prop, then the layout step.
+struct Node {
+  editor::CodeEditorShadowView node;
+  Node() {
+    node.setTextBottomInset(0);
+    node.setShowLineNumbers(true);
+    node.setWrapLines(true);
+  }
+  double measure(const std::string& text) {
+    node.setText(text);
+    host::LayoutMetrics metrics;
+    metrics.frame = {{0, 0}, {kWidth, 0}};
+    host::LayoutContext context;
+    node.layoutWithMetrics(metrics, context);
+    return node.intrinsicContentSize().height;
+  }
+};
+
+template <typename Pipeline>
+void report(const char* label, const std::string& text, const std::string& changed, int repetitions) {
+  // The font tables are made once per process and shared by every layout;
+  // they are made here, before anything is measured.
+  Pipeline().measure("warm \u00e9 up");
+
+  std::size_t before = liveBytes.load();
+  peakBytes.store(before);
+  {
+    Pipeline pipeline;
+    pipeline.measure(text);
+    pipeline.measure(changed);
+  }
+  double peak = static_cast<double>(peakBytes.load() - before) / static_cast<double>(text.size());
+
+  // Interleaved, so that both sides of each ratio meet the same load of the
+  // machine, and each timed run right after an untimed one of the same work,
+  // so that both meet the same caches.
+  Pipeline pipeline;
+  std::size_t sink = 0;
+  double height = 0;
+  std::vector<double> bareTimes, fullTimes, changeTimes;
+  auto time = [](std::vector<double>& times, const std::function<void()>& work) {
+    auto start = Clock::now();
+    work();
+    times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+  };
+  for (int i = 0; i < repetitions; ++i) {
+    sink += bareCount(text).utf16;
+    time(bareTimes, [&] { sink += bareCount(text).utf16; });
+    pipeline.measure(text);
+    time(fullTimes, [&] { height = pipeline.measure(text); });
+    time(changeTimes, [&] { pipeline.measure(changed); });
+  }
+  double bare = median(bareTimes);
+  double full = median(fullTimes);
+  double afterChange = median(changeTimes);
+  std::printf(
+      "%-9s bare count %6.3f ms  measure %6.3f ms, ratio %4.2fx  after a change %6.3f ms, ratio %4.2fx  "
+      "peak %4.2f B/byte  (height %.0f)\n",
+      label, bare * 1e3, full * 1e3, full / bare, afterChange * 1e3, afterChange / bare, peak, height);
+  if (sink == 0) std::printf("nothing counted\n");
 }
 
 }  // namespace
@@ -146,53 +214,8 @@ int main(int argc, char** argv) {
   Counts counts = bareCount(text);
   std::printf("text: %zu bytes, %zu UTF-16 code units, %zu lines, width %.0f\n", text.size(), counts.utf16,
               counts.lineBreaks + 1, kWidth);
-  std::printf("target: ratio <= 3.0x, peak <= 3.0 B/byte (the services' copy of the text included)\n");
-
-  // The font tables are made once per process and shared by every layout;
-  // they are made here, before anything is measured.
-  {
-    codeeditor::TextLayoutServices warm;
-    configure(warm);
-    measure(warm, "warm \u00e9 up");
-  }
-
-  std::size_t before = liveBytes.load();
-  peakBytes.store(before);
-  double height = 0;
-  {
-    codeeditor::TextLayoutServices services;
-    configure(services);
-    height = measure(services, text);
-    measure(services, changed);
-  }
-  double peak = static_cast<double>(peakBytes.load() - before) / static_cast<double>(text.size());
-
-  // Interleaved, so that both sides of each ratio meet the same load of the
-  // machine, and each timed run right after an untimed one of the same work,
-  // so that both meet the same caches.
-  codeeditor::TextLayoutServices services;
-  configure(services);
-  std::size_t sink = 0;
-  std::vector<double> bareTimes, fullTimes, changeTimes;
-  auto time = [](std::vector<double>& times, const std::function<void()>& work) {
-    auto start = Clock::now();
-    work();
-    times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-  };
-  for (int i = 0; i < repetitions; ++i) {
-    sink += bareCount(text).utf16;
-    time(bareTimes, [&] { sink += bareCount(text).utf16; });
-    measure(services, text);
-    time(fullTimes, [&] { height = measure(services, text); });
-    time(changeTimes, [&] { measure(services, changed); });
-  }
-  double bare = median(bareTimes);
-  double full = median(fullTimes);
-  double afterChange = median(changeTimes);
-
-  std::printf("bare count      %7.3f ms\n", bare * 1e3);
-  std::printf("measure         %7.3f ms  ratio %4.2fx  (content height %.0f)\n", full * 1e3, full / bare, height);
-  std::printf("after a change  %7.3f ms  ratio %4.2fx\n", afterChange * 1e3, afterChange / bare);
-  std::printf("peak memory     %7.2f B/byte\n", peak);
-  return sink == 0;
+  std::printf("target: ratio <= 3.0x, peak <= 3.0 B/byte (the pipeline's own copy of the text included)\n");
+  report<Services>("services", text, changed, repetitions);
+  report<Node>("node", text, changed, repetitions);
+  return 0;
 }

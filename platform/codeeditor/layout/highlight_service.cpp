@@ -15,8 +15,11 @@ std::vector<HighlightedRange> HighlightService::highlightedRanges(std::size_t li
     std::uint64_t rangeEnd = std::uint64_t{highlighted.range.location.value} + highlighted.range.length;
     std::uint32_t start = std::max(highlighted.range.location.value, lineStart);
     auto end = static_cast<std::uint32_t>(std::min<std::uint64_t>(rangeEnd, lineEnd));
-    if (start < end)
-      result.push_back({{{start - lineStart}, end - start}, highlighted.color, highlighted.cornerRadius});
+    if (start < end) {
+      HighlightedRange part = highlighted;
+      part.range = {{start - lineStart}, end - start};
+      result.push_back(std::move(part));
+    }
   }
   return result;
 }

@@ -3,18 +3,11 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/codeeditor/highlighted_range.h"
 #include "platform/codeeditor/layout/line_manager.h"
 #include "platform/codeeditor/text_offsets.h"
-#include "platform/uikit/color.h"
 
 namespace codeeditor {
-
-// A range of the text drawn with a background, such as a search result.
-struct HighlightedRange {
-  Utf16Range range;
-  uikit::Color color;
-  double cornerRadius = 0;
-};
 
 // The highlighted ranges of the text, and the parts of them on each line.
 class HighlightService {

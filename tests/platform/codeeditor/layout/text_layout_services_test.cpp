@@ -287,7 +287,7 @@ TEST(TextLayoutServicesTest, HighlightedRangesSplitByLine) {
   services.setText("abc\ndef\nghi");
   auto color = uikit::Color::black();
   services.highlightService.setHighlightedRanges(
-      {{{{2}, 4}, color, 0}, {{{9}, 0xFFFFFFF0}, color, 0}});  // "c\nde" and past the end
+      {{"a", {{2}, 4}, color, 0}, {"b", {{9}, 0xFFFFFFF0}, color, 0}});  // "c\nde" and past the end
   auto parts = [&](std::size_t line) {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> result;
     for (const auto& range : services.highlightService.highlightedRanges(line)) {
