@@ -44,6 +44,17 @@ void CodeEditorShadowView::setText(const std::string& value) {
   invalidateMeasurement();
 }
 
+std::vector<host::ExportEntry> CodeEditorShadowView::layoutPropEntries() {
+  using Node = CodeEditorShadowView;
+  return {
+      host::layoutProp("text", "NSString", &Node::setText, std::string()),
+      host::layoutProp("textBottomInset", "NSNumber", &Node::setTextBottomInset, host::Value(0)),
+      host::layoutProp("fontSize", "NSNumber", &Node::setFontSize, host::Value(kDefaultFontSize)),
+      host::layoutProp("wrapLines", "BOOL", &Node::setWrapLines, true),
+      host::layoutProp("showLineNumbers", "BOOL", &Node::setShowLineNumbers, true),
+  };
+}
+
 void CodeEditorShadowView::setTextBottomInset(host::Value value) {
   textBottomInset = std::move(value);
   applyShadowTextInset();

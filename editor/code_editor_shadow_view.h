@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/codeeditor/layout/caret_rect_service.h"
 #include "platform/codeeditor/layout/content_size_service.h"
@@ -16,6 +17,7 @@
 #include "platform/codeeditor/layout/string_storage.h"
 #include "platform/host/shadow_view.h"
 #include "platform/host/value.h"
+#include "platform/host/view_manager.h"
 
 namespace editor {
 
@@ -32,6 +34,10 @@ class CodeEditorShadowView final : public host::ShadowView,
 
   // buildMeasuringPipeline.
   CodeEditorShadowView();
+
+  // The component's five layout-prop entries, in export order, for the view
+  // manager's export table; null sets a prop back to its default.
+  static std::vector<host::ExportEntry> layoutPropEntries();
 
   // The five layout props: each stores its value, applies it to the
   // services and invalidates the measurement.

@@ -218,5 +218,42 @@ TEST(CodeEditorShadowViewTest, ControllersTakeTheNodeAsDelegateAndGetPlainTextHi
   EXPECT_EQ(layOut(node, 320).height, std::ceil(lineHeightAt(14)));
 }
 
+// The entries the view manager exports: each reaches its setter, and null
+// sets the default back.
+TEST(CodeEditorShadowViewTest, LayoutPropEntriesReachTheSettersAndNullResets) {
+  auto entries = CodeEditorShadowView::layoutPropEntries();
+  std::vector<std::pair<std::string, std::string>> names;
+  for (const auto& entry : entries) {
+    const auto& prop = std::get<host::LayoutPropEntry>(entry);
+    names.emplace_back(prop.name, prop.type);
+  }
+  EXPECT_EQ(names, (std::vector<std::pair<std::string, std::string>>{{"text", "NSString"},
+                                                                     {"textBottomInset", "NSNumber"},
+                                                                     {"fontSize", "NSNumber"},
+                                                                     {"wrapLines", "BOOL"},
+                                                                     {"showLineNumbers", "BOOL"}}));
+  auto set = [&](CodeEditorShadowView& node, std::size_t index, host::PropValue value) {
+    std::get<host::LayoutPropEntry>(entries[index]).set(node, value);
+  };
+  CodeEditorShadowView node;
+  set(node, 0, std::string("a\nb"));
+  set(node, 1, host::Value(20));
+  set(node, 2, host::Value(18.5));
+  set(node, 3, false);
+  set(node, 4, false);
+  EXPECT_EQ(node.text(), "a\nb");
+  EXPECT_EQ(node.textBottomInset, 20);
+  EXPECT_EQ(node.layoutManager.theme()->font().pointSize(), 18.5);
+  EXPECT_FALSE(node.layoutManager.isLineWrappingEnabled());
+  EXPECT_FALSE(node.gutterService.showLineNumbers());
+  for (std::size_t index = 0; index < entries.size(); ++index) set(node, index, std::monostate{});
+  EXPECT_EQ(node.text(), "");
+  EXPECT_EQ(node.textBottomInset, 0);
+  EXPECT_EQ(node.fontSize, 14);
+  EXPECT_TRUE(node.wrapLines);
+  EXPECT_TRUE(node.showLineNumbers);
+  EXPECT_EQ(node.contentSizeService.textContainerInset(), (uikit::EdgeInsets{5, 5, 0, 5}));
+}
+
 }  // namespace
 }  // namespace editor
