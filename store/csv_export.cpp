@@ -126,6 +126,13 @@ ExportResult writeCsv(sqlite3_stmt* statement) {
   const int columns = sqlite3_column_count(statement);
   const int leading = columns >= 2 ? columns - 2 : 0;
 
+  auto directory = csvExportDirectory();
+  if (!directory) return fetchHttpPairsError();
+  auto begun = beginExportFile(*directory);
+  if (auto* failure = std::get_if<foundation::Error>(&begun)) return *failure;
+  auto& file = std::get<foundation::AtomicFileWriter>(begun);
+
+  // The text not yet in the file: a chunk at most, whatever the number of rows.
   std::string text;
   int dateColumn = -1;
   for (int column = 0; column < leading; ++column) {
@@ -164,15 +171,13 @@ ExportResult writeCsv(sqlite3_stmt* statement) {
       if (responseValue) appendQuoted(text, *responseValue);
     }
     text += '\n';
+    if (auto failure = writeExportText(file, text)) return *failure;
   }
   if (step != SQLITE_DONE) return fetchHttpPairsError();
 
-  std::string fileName = range.fileName(".csv");
-  auto directory = csvExportDirectory();
-  if (!directory) return fetchHttpPairsError();
-  foundation::URL file = directory->appendingPathComponent(fileName);
-  if (auto failure = writeExportFile(file, text)) return *failure;
-  return file;
+  foundation::URL url = directory->appendingPathComponent(range.fileName(".csv"));
+  if (auto failure = finishExportFile(file, text, url)) return *failure;
+  return url;
 }
 
 }  // namespace store

@@ -4,10 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "store/foundation_json_writer.h"
+#include "platform/foundation/foundation_json_writer.h"
 
 namespace store {
 namespace {
+
+using foundation::FoundationJsonWriter;
 
 HAREntry sampleEntry(std::optional<HARPostData> postData) {
   HAREntry entry;

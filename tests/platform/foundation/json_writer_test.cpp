@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 
-#include "store/foundation_json_writer.h"
+#include "platform/foundation/foundation_json_writer.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/temporary_device.h"
 
-namespace store {
+namespace foundation {
 namespace {
 
 TEST(FoundationJsonWriter, WritesCompactWithEscapedSlashesAndRawUnicode) {
@@ -86,5 +90,58 @@ TEST(FoundationJsonWriter, FailsOnTextThatIsNotUtf8AndOnCallsOutOfPlace) {
   }
 }
 
+// A document of many chunks: texts with every kind of byte the writer escapes.
+void writeLongDocument(JsonWriter& writer, int entries) {
+  writer.beginArray();
+  for (int i = 0; i < entries; ++i) {
+    writer.beginObject();
+    writer.key("url");
+    writer.string("https://a.example/" + std::to_string(i) + " \"caf\u00e9\"\n\x01 \U0001F600");
+    writer.key("n");
+    writer.integer(-i);
+    writer.endObject();
+  }
+  writer.endArray();
+}
+
+TEST(FoundationJsonWriter, StreamsIntoAFileTheBytesItWritesInMemory) {
+  test_support::TemporaryDevice device;
+  std::string inMemory;
+  FoundationJsonWriter memoryWriter(inMemory);
+  writeLongDocument(memoryWriter, 20000);
+  ASSERT_GT(inMemory.size(), 3 * AtomicFileWriter::chunkSize);
+
+  auto file = AtomicFileWriter::create(device.path(), "doc");
+  ASSERT_TRUE(file);
+  FoundationJsonWriter fileWriter(*file);
+  writeLongDocument(fileWriter, 20000);
+  EXPECT_FALSE(fileWriter.flush());
+  ASSERT_TRUE(file->commit(device.path() / "doc.json"));
+  std::ifstream in(device.path() / "doc.json", std::ios::binary);
+  EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) == inMemory);
+}
+
+TEST(FoundationJsonWriter, AFileThatFillsPartWayFailsThatCallAndEveryLaterOne) {
+  test_support::TemporaryDevice device;
+  auto file = AtomicFileWriter::create(device.path(), "doc");
+  ASSERT_TRUE(file);
+  FoundationJsonWriter writer(*file);
+  test_support::FileSizeLimit limit(AtomicFileWriter::chunkSize / 2);
+  EXPECT_FALSE(writer.beginArray());
+  JsonWriter::Failure failure;
+  int calls = 0;
+  while (!failure && calls < 1000000) {
+    failure = writer.string(std::string(1000, 'x'));
+    ++calls;
+  }
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->code, 512);
+  EXPECT_TRUE(writer.string("x"));
+  EXPECT_TRUE(writer.endArray());
+  EXPECT_TRUE(writer.flush());
+  EXPECT_FALSE(file->commit(device.path() / "doc.json"));
+  EXPECT_TRUE(std::filesystem::is_empty(device.path()));
+}
+
 }  // namespace
-}  // namespace store
+}  // namespace foundation
