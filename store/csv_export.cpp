@@ -52,15 +52,14 @@ constexpr const char* selectColumns =
 
 void appendQuoted(std::string& out, std::string_view value) {
   out += '"';
-  for (char c : value) {
-    if (c == '"') {
-      out += "\"\"";
-    } else if (c == '\n') {
-      out += ' ';
-    } else {
-      out += c;
-    }
+  size_t runStart = 0;
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (value[i] != '"' && value[i] != '\n') continue;
+    out.append(value, runStart, i - runStart);
+    out += value[i] == '"' ? "\"\"" : " ";
+    runStart = i + 1;
   }
+  out.append(value, runStart);
   out += '"';
 }
 

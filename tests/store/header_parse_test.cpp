@@ -19,6 +19,15 @@ TEST(ParseHeaderDictionary, OnlyAnObjectOfTextsGivesHeadersAndOnlyNonJsonPrints)
       {R"( {"a":"q\"uote \\ \/ \n é \u00e9"} )", {{"a", "q\"uote \\ / \n \u00e9 \u00e9"}}, false},
       {std::string(R"({"a":"x\u0000y"})"), {{"a", std::string("x\0y", 3)}}, false},
       {"{}", {}, false},
+      {" \t\r\n{ \"a\" : \"1\" ,\n\"b\":\"\"\t} \n", {{"a", "1"}, {"b", ""}}, false},
+      {"{\"caf\xC3\xA9\":\"\xF0\x9F\x98\x80\"}", {{"caf\u00e9", "\U0001F600"}}, false},
+      {"\xEF\xBB\xBF{\"a\":\"1\"}", {{"a", "1"}}, false},  // a byte-order mark before the object
+      {"{\"a\":\"\xC3\"}", {}, true},                      // not UTF-8
+      {"{\"a\":\"x\ty\"}", {}, true},                      // a raw control character
+      {R"({"a":"1",})", {}, true},
+      {R"({"a" "1"})", {}, true},
+      {R"({,})", {}, true},
+      {R"({"a":"1"}})", {}, true},
       {"[]", {}, false},
       {R"(["Host","a"])", {}, false},
       {R"({"Content-Length":12})", {}, false},
