@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "store/column_values.h"
 #include "store/header_parse.h"
@@ -74,17 +75,46 @@ std::optional<double> posixNumber(const std::string& text) {
   return value;
 }
 
-const std::string* findHeader(const HeaderList& headers, std::string_view name) {
-  for (const auto& [headerName, value] : headers) {
-    if (headerName == name) return &value;
-  }
-  return nullptr;
+// Where `name` stands in csvHeaderNames, if it does.
+std::optional<size_t> csvHeaderIndex(std::string_view name) {
+  static const auto indexes = [] {
+    std::unordered_map<std::string_view, size_t> byName;
+    for (size_t i = 0; i < csvHeaderNames.size(); ++i) byName.emplace(csvHeaderNames[i], i);
+    return byName;
+  }();
+  auto found = indexes.find(name);
+  if (found == indexes.end()) return std::nullopt;
+  return found->second;
 }
 
-HeaderList headersOfColumn(sqlite3_stmt* statement, int column) {
-  if (columnIsNull(statement, column)) return {};
-  return parseHeaderDictionary(columnText(statement, column));
-}
+// The value of each name of csvHeaderNames on one side of the current row, or
+// none. Kept from row to row, so that reading a row allocates nothing in the
+// common case: the values are views into SQLite's text for the column.
+class SideHeaders {
+ public:
+  void read(sqlite3_stmt* statement, int column) {
+    values_.fill(std::nullopt);
+    if (columnIsNull(statement, column)) return;
+    std::string_view text = columnTextView(statement, column, scratch_);
+    if (readPlainHeaderMembers(text, members_)) {
+      for (const auto& [name, value] : members_) take(name, value);  // a repeated name: the last value
+      return;
+    }
+    parsed_ = parseHeaderDictionary(text);
+    for (const auto& [name, value] : parsed_) take(name, value);
+  }
+  const std::optional<std::string_view>& operator[](size_t index) const { return values_[index]; }
+
+ private:
+  void take(std::string_view name, std::string_view value) {
+    if (auto index = csvHeaderIndex(name)) values_[*index] = value;
+  }
+
+  std::array<std::optional<std::string_view>, csvHeaderNames.size()> values_;
+  std::vector<HeaderView> members_;
+  HeaderList parsed_;
+  std::string scratch_;
+};
 
 ExportResult exportWith(sqlite3* database, PreparedStatement statement) {
   if (!statement) {
@@ -147,24 +177,28 @@ ExportResult writeCsv(sqlite3_stmt* statement) {
   }
   text += '\n';
 
+  SideHeaders request, response;
+  std::string scratch;
   int step;
   while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
     for (int column = 0; column < leading; ++column) {
       if (!columnIsNull(statement, column)) {
-        std::string value = columnText(statement, column);
+        std::string_view value = columnTextView(statement, column, scratch);
         if (column == dateColumn) {
-          if (auto seconds = posixNumber(value)) range.include(foundation::Date{*seconds});
+          if (auto seconds = posixNumber(std::string(value))) range.include(foundation::Date{*seconds});
         }
         appendQuoted(text, value);
       }
       text += ',';
     }
-    HeaderList request = columns >= 2 ? headersOfColumn(statement, columns - 2) : HeaderList{};
-    HeaderList response = columns >= 2 ? headersOfColumn(statement, columns - 1) : HeaderList{};
+    if (columns >= 2) {
+      request.read(statement, columns - 2);
+      response.read(statement, columns - 1);
+    }
     for (size_t i = 0; i < csvHeaderNames.size(); ++i) {
       if (i > 0) text += ',';
-      const std::string* requestValue = findHeader(request, csvHeaderNames[i]);
-      const std::string* responseValue = findHeader(response, csvHeaderNames[i]);
+      const auto& requestValue = request[i];
+      const auto& responseValue = response[i];
       if (requestValue) appendQuoted(text, *requestValue);
       if (requestValue && responseValue) text += '|';
       if (responseValue) appendQuoted(text, *responseValue);

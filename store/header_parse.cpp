@@ -1,11 +1,13 @@
 #include "store/header_parse.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <unordered_map>
 
-#include "store/utf8_text.h"
+#include "platform/foundation/utf8_text.h"
 
 namespace store {
 namespace {
@@ -46,31 +48,26 @@ class HeaderListBuilder {
   std::unordered_map<std::string, size_t> index_;
 };
 
-// Stored headers are nearly always a flat object of plain texts (no escapes,
-// no control characters). Such a text is read here directly, for speed; the
-// parser would give the same list. Anything else, well-formed or not, gives
-// none here and is left to the parser.
+// Reads a flat object of plain texts; see readPlainHeaderMembers.
 class PlainObjectReader {
  public:
   explicit PlainObjectReader(std::string_view text) : text_(text) {}
 
-  std::optional<HeaderList> read() {
-    HeaderList headers;
-    HeaderListBuilder builder(headers);
-    if (!consume('{')) return std::nullopt;
+  bool read(std::vector<HeaderView>& members) {
+    members.clear();
+    if (!consume('{')) return false;
     if (!consume('}')) {
       do {
         auto name = plainString();
-        if (!name || !consume(':')) return std::nullopt;
+        if (!name || !consume(':')) return false;
         auto value = plainString();
-        if (!value) return std::nullopt;
-        builder.add(std::string(*name), std::string(*value));
+        if (!value) return false;
+        members.emplace_back(*name, *value);
       } while (consume(','));
-      if (!consume('}')) return std::nullopt;
+      if (!consume('}')) return false;
     }
     skipSpace();
-    if (at_ != text_.size()) return std::nullopt;
-    return headers;
+    return at_ == text_.size();
   }
 
  private:
@@ -87,21 +84,38 @@ class PlainObjectReader {
     return true;
   }
   // A string whose bytes stand for themselves: no escape, no control
-  // character, well-formed UTF-8.
+  // character, well-formed UTF-8. Plain ASCII goes eight bytes at a time.
   std::optional<std::string_view> plainString() {
     if (!consume('"')) return std::nullopt;
-    size_t end = text_.find('"', at_);
-    if (end == std::string_view::npos) return std::nullopt;
-    std::string_view content = text_.substr(at_, end - at_);
+    const size_t start = at_;
     bool ascii = true;
-    for (char c : content) {
-      auto byte = static_cast<unsigned char>(c);
+    for (;;) {
+      if (text_.size() - at_ >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text_.data() + at_, sizeof word);
+        if (!mayEndOrSpoil(word)) {
+          at_ += 8;
+          continue;
+        }
+      }
+      if (at_ == text_.size()) return std::nullopt;
+      auto byte = static_cast<unsigned char>(text_[at_]);
+      if (byte == '"') break;
       if (byte < 0x20 || byte == '\\') return std::nullopt;
       ascii = ascii && byte < 0x80;
+      ++at_;
     }
-    if (!ascii && !isWellFormedUtf8(content)) return std::nullopt;
-    at_ = end + 1;
+    std::string_view content = text_.substr(start, at_ - start);
+    if (!ascii && !foundation::isWellFormedUtf8(content)) return std::nullopt;
+    ++at_;
     return content;
+  }
+  // Whether any of the eight bytes is '"', '\\', a control character or not ASCII.
+  static bool mayEndOrSpoil(std::uint64_t word) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    auto hasZeroByte = [&](std::uint64_t v) { return (v - ones) & ~v & highs; };
+    std::uint64_t below0x20 = (word - ones * 0x20) & ~word & highs;
+    return ((word & highs) | below0x20 | hasZeroByte(word ^ (ones * '"')) | hasZeroByte(word ^ (ones * '\\'))) != 0;
   }
 
   std::string_view text_;
@@ -112,7 +126,7 @@ class PlainObjectReader {
 // the whole text, so that a syntax error anywhere is still reported.
 class HeaderCollector {
  public:
-  explicit HeaderCollector(HeaderList& headers) : builder_(headers) {}
+  explicit HeaderCollector(HeaderListBuilder& builder) : builder_(builder) {}
 
   bool objectOfTexts = true;
   std::optional<std::string> failure;
@@ -169,15 +183,25 @@ class HeaderCollector {
 
   int depth_ = 0;
   std::string pendingName_;
-  HeaderListBuilder builder_;
+  HeaderListBuilder& builder_;
 };
 
 }  // namespace
 
+bool readPlainHeaderMembers(std::string_view text, std::vector<HeaderView>& members) {
+  return PlainObjectReader(text).read(members);
+}
+
 HeaderList parseHeaderDictionary(std::string_view text) {
-  if (auto plain = PlainObjectReader(text).read()) return std::move(*plain);
   HeaderList headers;
-  HeaderCollector collector(headers);
+  HeaderListBuilder builder(headers);
+  std::vector<HeaderView> members;
+  if (readPlainHeaderMembers(text, members)) {
+    headers.reserve(members.size());
+    for (const auto& [name, value] : members) builder.add(std::string(name), std::string(value));
+    return headers;
+  }
+  HeaderCollector collector(builder);
   Json::sax_parse(text, &collector);
   if (collector.failure) {
     std::printf("Failed to parse headers: %s\n", collector.failure->c_str());

@@ -1,9 +1,12 @@
 #include "platform/foundation/foundation_json_writer.h"
 
-#include <unicode/utf8.h>
-
+#include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
+#include <utility>
+
+#include "platform/foundation/utf8_text.h"
 
 namespace foundation {
 namespace {
@@ -15,29 +18,86 @@ Error invalidValue(std::string description) {
 
 Error writeFailed() { return Error{"NSCocoaErrorDomain", 512, "The file couldn\u2019t be saved."}; }
 
-// Whether any of the eight bytes of `word` needs more than copying: a control
-// character, '"', '\\', '/', or a byte of a multi-byte sequence, which is checked.
-bool needsAttention(std::uint64_t word) {
-  constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
-  auto hasZeroByte = [&](std::uint64_t v) { return (v - ones) & ~v & highs; };
+// What each byte becomes inside a JSON string: itself (width 1), a short
+// escape such as "\\n" (width 2) or a "\\u00XX" escape (width 6).
+struct Escapes {
+  std::array<std::uint8_t, 256> width{};
+  std::array<std::array<char, 6>, 256> text{};
+};
+
+constexpr Escapes escapes = [] {
+  Escapes table;
+  constexpr char hex[] = "0123456789abcdef";
+  for (int c = 0; c < 256; ++c) {
+    table.width[c] = 1;
+    table.text[c][0] = static_cast<char>(c);
+  }
+  for (int c = 0; c < 0x20; ++c) {
+    table.width[c] = 6;
+    table.text[c] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
+  }
+  const std::pair<char, char> shortForms[] = {{'"', '"'},  {'\\', '\\'}, {'/', '/'},  {'\b', 'b'},
+                                              {'\f', 'f'}, {'\n', 'n'},  {'\r', 'r'}, {'\t', 't'}};
+  for (auto [c, letter] : shortForms) {
+    table.width[static_cast<unsigned char>(c)] = 2;
+    table.text[static_cast<unsigned char>(c)] = {'\\', letter};
+  }
+  return table;
+}();
+
+constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+
+// Whether any of the eight bytes of `word` is escaped: a control character, '"', '\\' or '/'.
+[[gnu::always_inline]] inline bool anyEscaped(std::uint64_t word) {
+  auto hasZeroByte = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
   std::uint64_t below0x20 = (word - ones * 0x20) & ~word & highs;
-  return ((word & highs) | below0x20 | hasZeroByte(word ^ (ones * '"')) | hasZeroByte(word ^ (ones * '\\')) |
+  return (below0x20 | hasZeroByte(word ^ (ones * '"')) | hasZeroByte(word ^ (ones * '\\')) |
           hasZeroByte(word ^ (ones * '/'))) != 0;
 }
 
-// The escape of an ASCII byte inside a JSON string, or null when it stands as it is.
-const char* escapeOf(unsigned char c) {
-  static constexpr const char* controls[0x20] = {
-      "\\u0000", "\\u0001", "\\u0002", "\\u0003", "\\u0004", "\\u0005", "\\u0006", "\\u0007",
-      "\\b",     "\\t",     "\\n",     "\\u000b", "\\f",     "\\r",     "\\u000e", "\\u000f",
-      "\\u0010", "\\u0011", "\\u0012", "\\u0013", "\\u0014", "\\u0015", "\\u0016", "\\u0017",
-      "\\u0018", "\\u0019", "\\u001a", "\\u001b", "\\u001c", "\\u001d", "\\u001e", "\\u001f",
+std::uint64_t wordAt(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// The bytes `utf8` takes escaped, and whether any of its bytes is not ASCII.
+std::pair<size_t, bool> escapedSize(std::string_view utf8) {
+  size_t size = 0, i = 0;
+  std::uint64_t seen = 0;
+  for (; i + 8 <= utf8.size(); i += 8) {
+    std::uint64_t word = wordAt(utf8.data() + i);
+    seen |= word;
+    if (!anyEscaped(word)) {
+      size += 8;
+      continue;
+    }
+    for (size_t k = i; k < i + 8; ++k) size += escapes.width[static_cast<unsigned char>(utf8[k])];
+  }
+  for (; i < utf8.size(); ++i) {
+    seen |= static_cast<unsigned char>(utf8[i]);
+    size += escapes.width[static_cast<unsigned char>(utf8[i])];
+  }
+  return {size, (seen & highs) != 0};
+}
+
+// Writes `utf8` escaped from `out` on; gives the end.
+char* writeEscaped(std::string_view utf8, char* out) {
+  auto put = [&](unsigned char c) {
+    std::memcpy(out, escapes.text[c].data(), escapes.text[c].size());
+    out += escapes.width[c];
   };
-  if (c < 0x20) return controls[c];
-  if (c == '"') return "\\\"";
-  if (c == '\\') return "\\\\";
-  if (c == '/') return "\\/";
-  return nullptr;
+  size_t i = 0;
+  for (; i + 8 <= utf8.size(); i += 8) {
+    if (!anyEscaped(wordAt(utf8.data() + i))) {
+      std::memcpy(out, utf8.data() + i, 8);
+      out += 8;
+      continue;
+    }
+    for (size_t k = i; k < i + 8; ++k) put(static_cast<unsigned char>(utf8[k]));
+  }
+  for (; i < utf8.size(); ++i) put(static_cast<unsigned char>(utf8[i]));
+  return out;
 }
 
 }  // namespace
@@ -127,42 +187,20 @@ JsonWriter::Failure FoundationJsonWriter::integer(std::int64_t value) {
   return afterValue();
 }
 
-// One pass both checks the UTF-8 and escapes: runs of plain bytes, eight at a
-// time, are copied whole. A text that fails leaves nothing of itself behind.
+// Two quick passes: the escaped size first, so that the text is then written
+// straight into its place without growing the output piece by piece.
 JsonWriter::Failure FoundationJsonWriter::appendString(std::string_view utf8) {
+  auto [size, nonAscii] = escapedSize(utf8);
+  if (nonAscii && !isWellFormedUtf8(utf8)) return invalidValue("Unable to encode a text that is not valid UTF-8.");
   const size_t start = out_.size();
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
-  // SQLite keeps values below 2 GiB, so ICU's 32-bit offsets reach every byte.
-  const auto length = static_cast<std::int32_t>(utf8.size());
-  out_ += '"';
-  std::int32_t runStart = 0, i = 0;
-  while (i < length) {
-    if (length - i >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, bytes + i, sizeof word);
-      if (!needsAttention(word)) {
-        i += 8;
-        continue;
-      }
-    }
-    if (bytes[i] >= 0x80) {
-      UChar32 c;
-      U8_NEXT(bytes, i, length, c);
-      if (c < 0) {
-        out_.resize(start);
-        return invalidValue("Unable to encode a text that is not valid UTF-8.");
-      }
-      continue;
-    }
-    if (const char* escape = escapeOf(bytes[i])) {
-      out_.append(utf8.data() + runStart, static_cast<size_t>(i - runStart));
-      out_ += escape;
-      runStart = i + 1;
-    }
-    ++i;
-  }
-  out_.append(utf8.data() + runStart, static_cast<size_t>(length - runStart));
-  out_ += '"';
+  // Each escape is copied whole (six bytes) before the end moves on, so the
+  // room is a few bytes more than the text needs.
+  out_.resize(start + size + 2 + 6);
+  char* end = out_.data() + start;
+  *end++ = '"';
+  end = writeEscaped(utf8, end);
+  *end++ = '"';
+  out_.resize(static_cast<size_t>(end - out_.data()));
   return std::nullopt;
 }
 

@@ -88,5 +88,43 @@ TEST(ParseHeaderDictionary, ALongObjectKeepsOneEntryPerNameInStoredOrder) {
   EXPECT_EQ(parseHeaderDictionary(text), expected);
 }
 
+TEST(ReadPlainHeaderMembers, ViewsTheMembersOfAFlatObjectOfPlainTextsAndNothingElse) {
+  struct PlainCase {
+    std::string text;
+    bool plain;
+    std::vector<HeaderView> members;
+  };
+  const PlainCase cases[] = {
+      {R"({"a":"1","b":"2","a":"3"})", true, {{"a", "1"}, {"b", "2"}, {"a", "3"}}},  // repeats as stored
+      {" { } ", true, {}},
+      {"{\"k\":\"caf\xC3\xA9 \xF0\x9F\x98\x80\"}", true, {{"k", "caf\u00e9 \U0001F600"}}},
+      {R"({"a":"q\"x"})", false, {}},
+      {R"({"a":"\u0041"})", false, {}},
+      {R"({"a":1})", false, {}},
+      {"{\"a\":\"\xC3(\"}", false, {}},
+      {"{\"a\":\"x\x7Fy\"}", true, {{"a", "x\x7Fy"}}},
+      {"[]", false, {}},
+      {"", false, {}},
+  };
+  std::vector<HeaderView> members{{"left", "over"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(readPlainHeaderMembers(c.text, members), c.plain) << c.text;
+    if (c.plain) {
+      EXPECT_EQ(members, c.members) << c.text;
+    }
+  }
+  // Every length around the eight-byte steps, with what ends or spoils a text at its end.
+  for (size_t length = 0; length < 40; ++length) {
+    std::string value(length, 'v');
+    const std::string text = "{\"n\":\"" + value + "\"}";  // the views point into it
+    EXPECT_TRUE(readPlainHeaderMembers(text, members)) << length;
+    EXPECT_EQ(members, (std::vector<HeaderView>{{"n", value}})) << length;
+    for (const char* spoiler : {"\\\"", "\t", "\xFF"}) {
+      EXPECT_FALSE(readPlainHeaderMembers("{\"n\":\"" + value + spoiler + "\"}", members)) << length;
+    }
+    EXPECT_FALSE(readPlainHeaderMembers("{\"n\":\"" + value, members)) << length;
+  }
+}
+
 }  // namespace
 }  // namespace store

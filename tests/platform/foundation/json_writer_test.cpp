@@ -90,6 +90,24 @@ TEST(FoundationJsonWriter, FailsOnTextThatIsNotUtf8AndOnCallsOutOfPlace) {
   }
 }
 
+TEST(FoundationJsonWriter, EscapesAByteWhereverItStandsInAText) {
+  const std::pair<std::string, std::string> escaped[] = {
+      {"\"", "\\\""},      {"\\", "\\\\"},           {"/", "\\/"},     {"\n", "\\n"}, {"\x01", "\\u0001"},
+      {"\x1f", "\\u001f"}, {"\xC3\xA9", "\xC3\xA9"}, {"\x7f", "\x7f"},
+  };
+  for (const auto& [raw, written] : escaped) {
+    for (size_t before = 0; before < 18; ++before) {
+      for (size_t after : {size_t{0}, size_t{1}, size_t{7}, size_t{9}}) {
+        std::string out;
+        FoundationJsonWriter writer(out);
+        ASSERT_FALSE(writer.string(std::string(before, 'a') + raw + std::string(after, 'b')));
+        EXPECT_EQ(out, "\"" + std::string(before, 'a') + written + std::string(after, 'b') + "\"")
+            << before << " " << after;
+      }
+    }
+  }
+}
+
 // A document of many chunks: texts with every kind of byte the writer escapes.
 void writeLongDocument(JsonWriter& writer, int entries) {
   writer.beginArray();
