@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <unordered_map>
 
 #include "store/column_values.h"
 #include "store/header_parse.h"
@@ -75,16 +74,20 @@ std::optional<double> posixNumber(const std::string& text) {
   return value;
 }
 
-// Where `name` stands in csvHeaderNames, if it does.
+// Where `name` stands in csvHeaderNames, if it does. Names are grouped by
+// length, so that a lookup compares with one or two names at most.
 std::optional<size_t> csvHeaderIndex(std::string_view name) {
-  static const auto indexes = [] {
-    std::unordered_map<std::string_view, size_t> byName;
-    for (size_t i = 0; i < csvHeaderNames.size(); ++i) byName.emplace(csvHeaderNames[i], i);
-    return byName;
+  constexpr size_t longest = 32;
+  static const auto byLength = [] {
+    std::array<std::vector<size_t>, longest + 1> groups;
+    for (size_t i = 0; i < csvHeaderNames.size(); ++i) groups[csvHeaderNames[i].size()].push_back(i);
+    return groups;
   }();
-  auto found = indexes.find(name);
-  if (found == indexes.end()) return std::nullopt;
-  return found->second;
+  if (name.size() > longest) return std::nullopt;
+  for (size_t index : byLength[name.size()]) {
+    if (csvHeaderNames[index] == name) return index;
+  }
+  return std::nullopt;
 }
 
 // The value of each name of csvHeaderNames on one side of the current row, or
