@@ -15,15 +15,17 @@ struct LeafFiles {
   std::filesystem::path childKey;
 };
 
-// The leaf's file name: the host with "*" (and, so that no host can name a
-// path, "/" and NUL) replaced by "_", the decimal string hash of the names
-// joined by ":", and ".pem".
-std::string leafFileName(const std::string& host, const std::vector<std::string>& alternativeNames);
+// The leaf's file name: the host with "*" replaced by "_", the decimal string
+// hash of the names joined by ":", and ".pem". None for a host holding "/" or
+// NUL, which no file name can hold.
+std::optional<std::string> leafFileName(const std::string& host, const std::vector<std::string>& alternativeNames);
 
-// The leaf for `host` and `alternativeNames` from the stored authority: an
-// existing file is returned as it is, else a new leaf is issued, signed with
-// ca_key.key and written. None when the container, a key, the CA certificate,
-// an object, the signature or the write fails; then no file is written.
+// The leaf for `host` and `alternativeNames` from the stored authority: a
+// stored leaf whose subject's common name is `host` and whose alternative
+// names are `alternativeNames` is returned as it is; else a new leaf is
+// issued, signed with ca_key.key and written in its place. None when the host
+// names no file, or the container, a key, the CA certificate, an object, the
+// signature or the write fails; then no file is written.
 std::optional<LeafFiles> makeLeafCertificate(const std::string& host, const std::vector<std::string>& alternativeNames);
 
 // A signed request: subject C = "US", O = CN = host, the public key of `key`.

@@ -50,8 +50,8 @@ namespace {
 constexpr const char* selectColumns =
     "SELECT Method, URL, Status, StatusMessage, Date, RequestHeaders, ResponseHeaders\nFROM HttpPairs";
 
-void appendQuoted(std::string& out, std::string_view value) {
-  out += '"';
+// The value's text inside a quoted field: quotes doubled, line feeds as spaces.
+void appendEscaped(std::string& out, std::string_view value) {
   size_t runStart = 0;
   for (size_t i = 0; i < value.size(); ++i) {
     if (value[i] != '"' && value[i] != '\n') continue;
@@ -60,6 +60,23 @@ void appendQuoted(std::string& out, std::string_view value) {
     runStart = i + 1;
   }
   out.append(value, runStart);
+}
+
+void appendQuoted(std::string& out, std::string_view value) {
+  out += '"';
+  appendEscaped(out, value);
+  out += '"';
+}
+
+// Both sides share one quoted field: two quoted values side by side would not
+// be one field, and a comma or carriage return in the second would split the row.
+void appendHeaderCell(std::string& out, const std::optional<std::string_view>& request,
+                      const std::optional<std::string_view>& response) {
+  if (!request && !response) return;
+  out += '"';
+  if (request) appendEscaped(out, *request);
+  if (request && response) out += '|';
+  if (response) appendEscaped(out, *response);
   out += '"';
 }
 
@@ -137,6 +154,16 @@ std::string quotedCsvValue(std::string_view value) {
   return out;
 }
 
+std::string csvHeaderCell(const std::string* requestValue, const std::string* responseValue) {
+  std::string out;
+  auto side = [](const std::string* value) -> std::optional<std::string_view> {
+    if (!value) return std::nullopt;
+    return *value;
+  };
+  appendHeaderCell(out, side(requestValue), side(responseValue));
+  return out;
+}
+
 PreparedStatement prepareCsvQueryForHost(sqlite3* database, const std::optional<std::string>& host) {
   return preparePairsForHost(database, selectColumns, host);
 }
@@ -200,11 +227,7 @@ ExportResult writeCsv(sqlite3_stmt* statement) {
     }
     for (size_t i = 0; i < csvHeaderNames.size(); ++i) {
       if (i > 0) text += ',';
-      const auto& requestValue = request[i];
-      const auto& responseValue = response[i];
-      if (requestValue) appendQuoted(text, *requestValue);
-      if (requestValue && responseValue) text += '|';
-      if (responseValue) appendQuoted(text, *responseValue);
+      appendHeaderCell(text, request[i], response[i]);
     }
     text += '\n';
     if (auto failure = writeExportText(file, text)) return *failure;

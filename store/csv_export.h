@@ -19,6 +19,11 @@ extern const std::array<std::string_view, 30> csvHeaderNames;
 // A value as one CSV cell: in double quotes, quotes doubled, each line feed a space.
 std::string quotedCsvValue(std::string_view value);
 
+// The cell of one header name, from its value on each side (null where that
+// side lacks it): empty for neither, else one quoted field holding the value,
+// or the request value, "|" and the response value, each escaped as above.
+std::string csvHeaderCell(const std::string* requestValue, const std::string* responseValue);
+
 // The host query (all pairs when no host) and the user-agents query, prepared
 // and bound; an empty statement when preparing failed.
 PreparedStatement prepareCsvQueryForHost(sqlite3* database, const std::optional<std::string>& host);

@@ -50,7 +50,8 @@ std::variant<DatabaseConnection, foundation::Error> openDatabase() {
     defaults->synchronize();
   }
   if (pairsExist && !current) {
-    printLine("migration completed, version " + std::to_string(currentSchemaVersion));
+    // Claimed only when nothing kept the version from moving to current.
+    if (mayStore) printLine("migration completed, version " + std::to_string(currentSchemaVersion));
   } else if (pairsExist) {
     printLine("migration not needed");
   } else if (current) {

@@ -9,6 +9,7 @@
 #include "platform/foundation/foundation_json_writer.h"
 #include "store/column_values.h"
 #include "store/pair_queries.h"
+#include "store/url_encoding.h"
 
 namespace store {
 namespace {
@@ -47,7 +48,9 @@ HAREntry entryOfRow(sqlite3_stmt* statement, const foundation::ISO8601DateFormat
   HARRequest& request = entry.request;
   request.method = columnText(statement, method);
   request.headers = headersOfColumn(statement, requestHeaders);
-  request.url = "https://" + hostOf(request.headers) + columnText(statement, url);
+  // Host header and path are raw captured text; one space or non-ASCII byte
+  // would make the entry's url, and with it the whole file, invalid.
+  request.url = percentEncodedURL("https://" + hostOf(request.headers) + columnText(statement, url));
   request.httpVersion = httpVersion;
   if (auto body = columnStrictUtf8(statement, requestBody))
     request.postData = HARPostData{bodyMimeType, std::move(*body)};

@@ -34,8 +34,9 @@ struct RowProperty {
 struct TableExistsRow {
   std::int64_t Exists = 0;
 
+  // The lists are never destroyed: method queues may still map rows while the process exits.
   static const std::vector<RowProperty<TableExistsRow>>& properties() {
-    static const std::vector<RowProperty<TableExistsRow>> list = {
+    static const auto& list = *new const std::vector<RowProperty<TableExistsRow>>{
         {"Exists", assignColumn<&TableExistsRow::Exists, TableExistsRow>}};
     return list;
   }
@@ -46,8 +47,8 @@ struct BlockedUrl {
   std::string Url;
 
   static const std::vector<RowProperty<BlockedUrl>>& properties() {
-    static const std::vector<RowProperty<BlockedUrl>> list = {{"Id", assignColumn<&BlockedUrl::Id, BlockedUrl>},
-                                                              {"Url", assignColumn<&BlockedUrl::Url, BlockedUrl>}};
+    static const auto& list = *new const std::vector<RowProperty<BlockedUrl>>{
+        {"Id", assignColumn<&BlockedUrl::Id, BlockedUrl>}, {"Url", assignColumn<&BlockedUrl::Url, BlockedUrl>}};
     return list;
   }
 };
@@ -60,7 +61,7 @@ struct HttpOverride {
   std::int32_t OverrideType = 0;
 
   static const std::vector<RowProperty<HttpOverride>>& properties() {
-    static const std::vector<RowProperty<HttpOverride>> list = {
+    static const auto& list = *new const std::vector<RowProperty<HttpOverride>>{
         {"Id", assignColumn<&HttpOverride::Id, HttpOverride>},
         {"Method", assignColumn<&HttpOverride::Method, HttpOverride>},
         {"Url", assignColumn<&HttpOverride::Url, HttpOverride>},

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "store/diagnostics.h"
 
@@ -52,6 +53,22 @@ bool execute(sqlite3* database, const char* sql, std::string_view prefix, std::s
   return false;
 }
 
+// The statements of `script` in order, each with its closing semicolon, as
+// SQLite's exec would run them one after another.
+std::vector<std::string> statementsOf(std::string_view script) {
+  std::vector<std::string> statements;
+  std::string statement;
+  for (char c : script) {
+    statement += c;
+    if (c == ';' && sqlite3_complete(statement.c_str())) {
+      statements.push_back(std::move(statement));
+      statement.clear();
+    }
+  }
+  if (statement.find_first_not_of(" \t\n") != std::string::npos) statements.push_back(std::move(statement));
+  return statements;
+}
+
 }  // namespace
 
 const std::array<const char*, 4> schemaMigrations = {
@@ -84,11 +101,16 @@ bool createTables(sqlite3* database) {
 bool runMigrations(sqlite3* database) {
   bool settled = true;
   for (const char* script : schemaMigrations) {
-    std::string failure;
-    if (execute(database, script, "migration failed ", &failure)) continue;
-    // A column that is already there means this script's change is in place;
-    // anything else (a lock, I/O) must be retried at the next open.
-    if (failure.rfind("duplicate column name", 0) != 0) settled = false;
+    for (const std::string& statement : statementsOf(script)) {
+      std::string failure;
+      if (execute(database, statement.c_str(), "migration failed ", &failure)) continue;
+      // A column that is already there is this statement's change in place;
+      // the later statements of the script still bring theirs.
+      if (failure.rfind("duplicate column name", 0) == 0) continue;
+      // Anything else (a lock, I/O) ends the script; the next open runs it again.
+      settled = false;
+      break;
+    }
   }
   return settled;
 }

@@ -14,8 +14,9 @@ inline constexpr long long currentSchemaVersion = schemaMigrations.size();
 // True when every statement ran.
 bool createTables(sqlite3* database);
 
-// Runs every script in order, each to its first failing statement, printing
-// each failure. True when each failure only met a change already in place.
+// Runs every script in order, statement by statement, printing each failure.
+// A statement that meets a column already there does not end its script; any
+// other failure does. True when each failure only met a change already in place.
 bool runMigrations(sqlite3* database);
 
 }  // namespace store

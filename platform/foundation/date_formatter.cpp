@@ -1,10 +1,12 @@
 #include "platform/foundation/date_formatter.h"
 
+#include <unicode/gregocal.h>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -59,10 +61,26 @@ std::string DateFormatter::stringFromDate(Date date) const {
   return format(makeFormatter(pattern_, icu::Locale(locale_.c_str()), timeZone_->clone()).get(), date);
 }
 
+// "uuuu" counts years across the era change (1 BC is year 0), as ISO 8601 does.
 ISO8601DateFormatter::ISO8601DateFormatter()
     : formatter_(
-          makeFormatter("yyyy-MM-dd'T'HH:mm:ss'Z'", icu::Locale("en_US_POSIX"), icu::TimeZone::getGMT()->clone())) {}
+          makeFormatter("uuuu-MM-dd'T'HH:mm:ss'Z'", icu::Locale("en_US_POSIX"), icu::TimeZone::getGMT()->clone())) {
+  if (!formatter_) return;
+  UErrorCode status = U_ZERO_ERROR;
+  auto calendar = std::make_unique<icu::GregorianCalendar>(icu::TimeZone::getGMT()->clone(), status);
+  // Gregorian rules for every year, not Julian ones before October 1582.
+  calendar->setGregorianChange(-std::numeric_limits<double>::max(), status);
+  if (U_SUCCESS(status)) formatter_->adoptCalendar(calendar.release());
+}
 
-std::string ISO8601DateFormatter::stringFromDate(Date date) const { return format(formatter_.get(), date); }
+std::string ISO8601DateFormatter::stringFromDate(Date date) const {
+  // The range that four-digit years can write; beyond it, its nearest end,
+  // so a corrupt stored date still gives a valid internet date-time.
+  constexpr double earliest = -62167219200;  // 0000-01-01T00:00:00Z
+  constexpr double latest = 253402300799;    // 9999-12-31T23:59:59Z
+  double seconds = date.timeIntervalSince1970;
+  if (!std::isnan(seconds)) seconds = std::clamp(std::floor(seconds), earliest, latest);
+  return format(formatter_.get(), Date{seconds});
+}
 
 }  // namespace foundation

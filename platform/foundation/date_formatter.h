@@ -30,7 +30,9 @@ class DateFormatter {
   std::shared_ptr<const icu::TimeZone> timeZone_;
 };
 
-// The internet date-time form in UTC ("2024-03-07T14:05:00Z"), whole seconds.
+// The internet date-time form in UTC ("2024-03-07T14:05:00Z"), whole seconds,
+// in the proleptic Gregorian calendar; instants outside years 0 to 9999 are
+// written as the nearest end of that range.
 // Its ICU formatter is made once, as a formatter is reused across many dates.
 class ISO8601DateFormatter {
  public:

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -34,6 +35,9 @@ class MainQueue final : public DispatchQueue {
   void async(Work work) override {
     RunLoop::main().workBegan();
     RunLoop::main().enqueueMain([this, work = std::move(work)]() mutable { perform(this, std::move(work)); });
+  }
+  void asyncAfter(Clock::time_point deadline, Work work) override {
+    RunLoop::main().addTimerAt(deadline, [this, work = std::move(work)]() mutable { async(std::move(work)); });
   }
 };
 
@@ -95,10 +99,11 @@ class DeadlineScheduler {
     return *scheduler;
   }
   void schedule(DispatchQueue::Clock::time_point deadline, DispatchQueue* queue, DispatchQueue::Work work) {
-    RunLoop::main().workBegan();
+    RunLoop::main().deadlineScheduled();
     {
       std::lock_guard lock(mutex_);
       due_.emplace(deadline, Entry{queue, std::move(work)});
+      ++wakeups_;
     }
     wake_.notify_one();
   }
@@ -108,7 +113,15 @@ class DeadlineScheduler {
     DispatchQueue* queue;
     DispatchQueue::Work work;
   };
-  DeadlineScheduler() : thread_([this](std::stop_token stop) { loop(stop); }) {}
+  DeadlineScheduler() : thread_([this](std::stop_token stop) { loop(stop); }) {
+    MonotonicClock::addWakeHook([this] {
+      {
+        std::lock_guard lock(mutex_);
+        ++wakeups_;
+      }
+      wake_.notify_all();
+    });
+  }
   ~DeadlineScheduler() {
     thread_.request_stop();
     wake_.notify_all();
@@ -121,17 +134,21 @@ class DeadlineScheduler {
         continue;
       }
       auto first = due_.begin();
-      if (first->first > DispatchQueue::Clock::now()) {
-        auto deadline = first->first;
-        wake_.wait_until(lock, stop, deadline,
-                         [this, deadline] { return !due_.empty() && due_.begin()->first < deadline; });
+      if (first->first > MonotonicClock::now()) {
+        auto seen = wakeups_;
+        auto woken = [this, seen] { return wakeups_ != seen; };
+        if (MonotonicClock::isManual()) {
+          wake_.wait(lock, stop, woken);
+        } else {
+          wake_.wait_until(lock, stop, first->first, woken);
+        }
         continue;
       }
       Entry entry = std::move(first->second);
       due_.erase(first);
       lock.unlock();
       entry.queue->async(std::move(entry.work));
-      RunLoop::main().workEnded();
+      RunLoop::main().deadlineReached();
       entry = {};
       lock.lock();
     }
@@ -140,6 +157,7 @@ class DeadlineScheduler {
   std::mutex mutex_;
   std::condition_variable_any wake_;
   std::multimap<DispatchQueue::Clock::time_point, Entry> due_;
+  std::uint64_t wakeups_ = 0;  // new entries and clock moves since a wait began
   std::jthread thread_;
 };
 
@@ -162,8 +180,9 @@ const char* globalLabel(QualityOfService qos) {
 }  // namespace
 
 DispatchQueue& DispatchQueue::main() {
-  static MainQueue queue;
-  return queue;
+  // Never destroyed: other queues may still post to it while the process exits.
+  static MainQueue* queue = new MainQueue;
+  return *queue;
 }
 
 DispatchQueue& DispatchQueue::global(QualityOfService qos) {

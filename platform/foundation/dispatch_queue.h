@@ -1,9 +1,10 @@
 #pragma once
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "platform/foundation/monotonic_clock.h"
 
 namespace foundation {
 
@@ -16,7 +17,7 @@ enum class QualityOfService { userInteractive, userInitiated, standard, utility,
 class DispatchQueue : public std::enable_shared_from_this<DispatchQueue> {
  public:
   using Work = std::function<void()>;
-  using Clock = std::chrono::steady_clock;
+  using Clock = MonotonicClock;
 
   static DispatchQueue& main();
   static DispatchQueue& global(QualityOfService qos = QualityOfService::standard);
@@ -30,7 +31,9 @@ class DispatchQueue : public std::enable_shared_from_this<DispatchQueue> {
   DispatchQueue& operator=(const DispatchQueue&) = delete;
 
   virtual void async(Work work) = 0;
-  void asyncAfter(Clock::time_point deadline, Work work);
+  // Queues `work` once `MonotonicClock` reaches `deadline`; the main queue's
+  // delayed work waits as a run-loop timer.
+  virtual void asyncAfter(Clock::time_point deadline, Work work);
   void asyncAfter(Clock::duration delay, Work work) { asyncAfter(Clock::now() + delay, std::move(work)); }
 
   const std::string& label() const { return label_; }

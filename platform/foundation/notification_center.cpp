@@ -50,7 +50,7 @@ void NotificationCenter::removeObserver(ObserverToken token) {
   // The block (and what it holds) goes with the last queued delivery, outside the lock.
 }
 
-void NotificationCenter::postNotificationName(const std::string& name, const void* object) {
+void NotificationCenter::postNotificationName(const std::string& name, const void* object, std::any userInfo) {
   std::vector<std::shared_ptr<Observer>> matching;
   {
     std::lock_guard lock(mutex_);
@@ -58,7 +58,7 @@ void NotificationCenter::postNotificationName(const std::string& name, const voi
       if (observer->name == name && (!observer->object || observer->object == object)) matching.push_back(observer);
     }
   }
-  Notification notification{name, object};
+  Notification notification{name, object, std::move(userInfo)};
   for (auto& observer : matching) {
     if (observer->queue) {
       observer->queue->addOperation([observer, notification] { observer->deliver(notification); });

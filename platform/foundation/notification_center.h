@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -11,9 +12,18 @@
 
 namespace foundation {
 
+// A notification's user information: a dictionary of values of any type.
+using UserInfo = std::map<std::string, std::any>;
+
 struct Notification {
   std::string name;
   const void* object = nullptr;  // the sender; identity only
+  // Usually a `UserInfo`; empty when the poster gave none. Any other value is
+  // passed on as given, so receivers check what they find.
+  std::any userInfo;
+
+  // The dictionary, or null when the user information is missing or not one.
+  const UserInfo* userInfoDictionary() const { return std::any_cast<UserInfo>(&userInfo); }
 };
 
 // Delivers posted notifications to block observers, shaped like the
@@ -33,7 +43,7 @@ class NotificationCenter {
   // way finishes); removing twice, or an unknown token, does nothing.
   void removeObserver(ObserverToken token);
 
-  void postNotificationName(const std::string& name, const void* object);
+  void postNotificationName(const std::string& name, const void* object, std::any userInfo = {});
 
  private:
   struct Observer;

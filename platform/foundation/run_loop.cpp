@@ -24,6 +24,7 @@ struct RunLoop::State {
   // lock on every hand-over; the lock is taken only to announce the last one.
   std::atomic<long> outstandingWork{0};
   std::atomic<long> activities{0};  // like outstandingWork: the lock only for the last one
+  std::atomic<long> deadlines{0};   // delayed items of other queues not yet handed over
   std::optional<int> stopStatus;
 };
 
@@ -34,7 +35,14 @@ RunLoop& RunLoop::main() {
 
 RunLoop::State& RunLoop::state() {
   // Never destroyed: worker threads may still report finished work while the process exits.
-  static State* s = new State;
+  static State* s = [] {
+    auto* state = new State;
+    MonotonicClock::addWakeHook([state] {
+      std::lock_guard lock(state->mutex);
+      state->wake.notify_all();
+    });
+    return state;
+  }();
   return *s;
 }
 
@@ -44,6 +52,16 @@ void RunLoop::workEnded() {
   auto& s = state();
   if (s.outstandingWork.fetch_sub(1, std::memory_order_acq_rel) == 1) {
     std::lock_guard lock(s.mutex);  // orders the wake-up after the loop's last look
+    s.wake.notify_all();
+  }
+}
+
+void RunLoop::deadlineScheduled() { state().deadlines.fetch_add(1, std::memory_order_relaxed); }
+
+void RunLoop::deadlineReached() {
+  auto& s = state();
+  if (s.deadlines.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    std::lock_guard lock(s.mutex);
     s.wake.notify_all();
   }
 }
@@ -67,11 +85,15 @@ void RunLoop::enqueueMain(std::function<void()> work) {
 }
 
 RunLoop::TimerId RunLoop::addTimer(Clock::duration delay, std::function<void()> fire) {
+  return addTimerAt(Clock::now() + delay, std::move(fire));
+}
+
+RunLoop::TimerId RunLoop::addTimerAt(Clock::time_point deadline, std::function<void()> fire) {
   auto& s = state();
   std::lock_guard lock(s.mutex);
   TimerId id = s.nextTimer++;
   s.timers.emplace(id, std::move(fire));
-  s.timersByDeadline.emplace(Clock::now() + delay, id);
+  s.timersByDeadline.emplace(deadline, id);
   s.wake.notify_all();
   return id;
 }
@@ -120,7 +142,10 @@ int RunLoop::run() {
       spun = false;
       continue;
     }
-    if (s.timers.empty() && s.outstandingWork == 0 && s.activities == 0) return 0;
+    bool manual = Clock::isManual();
+    if (s.outstandingWork == 0 && s.activities == 0 && (manual || (s.timers.empty() && s.deadlines == 0))) {
+      return 0;
+    }
     if (s.outstandingWork > 0 && !spun) {
       // Work elsewhere is likely to post back soon; look again before sleeping.
       lock.unlock();
@@ -130,7 +155,7 @@ int RunLoop::run() {
       continue;
     }
     spun = false;
-    if (s.timersByDeadline.empty()) {
+    if (s.timersByDeadline.empty() || manual) {
       s.wake.wait(lock);
     } else {
       s.wake.wait_until(lock, s.timersByDeadline.begin()->first);

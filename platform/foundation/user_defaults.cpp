@@ -4,8 +4,15 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
+#include <string_view>
 
 #include "platform/foundation/atomic_file.h"
 #include "platform/foundation/simulated_device.h"
@@ -46,6 +53,33 @@ class SuiteLock {
   int fd_;
 };
 
+constexpr long long max = std::numeric_limits<long long>::max();
+constexpr long long min = std::numeric_limits<long long>::min();
+
+// Toward zero, and pinned at the 64-bit limits rather than cast out of range.
+long long saturatedInteger(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 0x1p63) return max;
+  if (value <= -0x1p63) return min;
+  return static_cast<long long>(value);
+}
+
+// The text's leading decimal integer, as the platform's text-to-integer read
+// gives it: white space and a sign may lead, overflow saturates, none is 0.
+long long textInteger(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
+
+// As the platform reads a text as a boolean: after leading white space, a sign
+// and zeros, "Y", "y", "T", "t" or a digit 1 to 9 means true.
+bool textBool(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  while (i < text.size() && text[i] == '0') ++i;
+  if (i == text.size()) return false;
+  char c = text[i];
+  return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
+}
+
 }  // namespace
 
 std::optional<UserDefaults> UserDefaults::initWithSuiteName(const std::string& suiteName) {
@@ -64,6 +98,7 @@ bool UserDefaults::boolForKey(const std::string& key) const {
   if (it == values_.end()) return false;
   if (it->is_boolean()) return it->get<bool>();
   if (it->is_number()) return it->get<double>() != 0;
+  if (it->is_string()) return textBool(it->get_ref<const std::string&>());
   return false;
 }
 
@@ -71,8 +106,10 @@ long long UserDefaults::integerForKey(const std::string& key) const {
   auto it = values_.find(key);
   if (it == values_.end()) return 0;
   if (it->is_boolean()) return it->get<bool>() ? 1 : 0;
+  if (it->is_number_unsigned()) return static_cast<long long>(std::min<std::uint64_t>(it->get<std::uint64_t>(), max));
   if (it->is_number_integer()) return it->get<long long>();
-  if (it->is_number()) return static_cast<long long>(it->get<double>());
+  if (it->is_number()) return saturatedInteger(it->get<double>());
+  if (it->is_string()) return textInteger(it->get_ref<const std::string&>());
   return 0;
 }
 

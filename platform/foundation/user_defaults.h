@@ -15,7 +15,9 @@ class UserDefaults {
   // file is not a JSON object (such a file is left as it is).
   static std::optional<UserDefaults> initWithSuiteName(const std::string& suiteName);
 
-  // Absent keys and values of another kind read as false or 0.
+  // As the platform reads them: a number is truncated toward zero and pinned
+  // at the 64-bit limits, a text gives its leading integer or its boolean
+  // reading; absent keys and values of another kind read as false or 0.
   bool boolForKey(const std::string& key) const;
   long long integerForKey(const std::string& key) const;
 

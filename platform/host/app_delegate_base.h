@@ -13,8 +13,8 @@
 namespace host {
 
 // The host's application-delegate base: at launch it builds the bridge from
-// the bundle location, the window, the root view controller and root view,
-// and runs the root component named `moduleName`.
+// the bundle location, the window, the root view controller and root view
+// (registered under the bridge's `applicationRootTag`), and runs the root component named `moduleName`.
 class AppDelegateBase : public uikit::ApplicationDelegate {
  public:
   std::string moduleName;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/foundation/run_loop.h"
+#include "platform/host/diagnostic_line.h"
 #include "platform/host/js_value_conversion.h"
 #include "platform/host/method_declaration.h"
 
@@ -117,13 +118,23 @@ std::shared_ptr<foundation::DispatchQueue> methodQueueFor(const ModuleClass& mod
   return foundation::DispatchQueue::makeSerial("com.facebook.react." + moduleClass.exportedName() + "Queue");
 }
 
+std::vector<ModuleClass> builtInModuleClasses() { return {moduleClass<ViewManager>("ViewManager")}; }
+
 Bridge::Bridge(std::optional<foundation::URL> bundleURL, const std::vector<ModuleClass>& moduleClasses)
-    : bundleURL_(std::move(bundleURL)) {
-  for (const auto& moduleClass : moduleClasses) {
+    : bundleURL_(std::move(bundleURL)), uiManager_(std::make_shared<UIManager>()) {
+  auto classes = builtInModuleClasses();
+  classes.insert(classes.end(), moduleClasses.begin(), moduleClasses.end());
+  for (const auto& moduleClass : classes) {
     auto module = std::make_unique<ModuleData>();
     module->moduleClass = moduleClass;
     module->instance = moduleClass.make();
-    module->methodQueue = methodQueueFor(moduleClass, *module->instance);
+    if (auto* manager = dynamic_cast<ViewManager*>(module->instance.get())) {
+      manager->setBridge(this);
+      uiManager_->registerViewManager(componentNameForModule(moduleClass.exportedName()), *manager);
+      module->methodQueue = uiManager_->methodQueue();
+    } else {
+      module->methodQueue = methodQueueFor(moduleClass, *module->instance);
+    }
     module->methods = module->instance->methodRecords();
     exposeModule(*module);
     modules_.push_back(std::move(module));
@@ -148,8 +159,37 @@ void Bridge::exposeModule(ModuleData& module) {
                     name, [this, &module, &method](JSContextRef, const std::vector<JSValueRef>& arguments,
                                                    JSValueRef*) { return callMethod(module, method, arguments); }));
   }
+  if (auto* manager = dynamic_cast<ViewManager*>(module.instance.get())) {
+    exposeViewManagerMethods(module, *manager, object);
+  }
   JSObjectRef modules = JSValueToObject(context, property(context, runtime_.hostObject(), "modules"), nullptr);
   setProperty(context, modules, module.moduleClass.exportedName().c_str(), object);
+}
+
+void Bridge::exposeViewManagerMethods(ModuleData& module, ViewManager& manager, JSObjectRef object) {
+  JSContextRef context = runtime_.context();
+  auto entries = std::make_shared<std::vector<ExportEntry>>(manager.exportEntries());
+  for (const auto& entry : *entries) {
+    const auto* method = std::get_if<MethodEntry>(&entry);
+    if (!method) continue;
+    std::string name = method->method.javaScriptName();
+    std::string fullName = module.moduleClass.exportedName() + "." + name;
+    const ViewManagerMethod* record = &method->method;
+    setProperty(
+        context, object, name.c_str(),
+        runtime_.makeFunction(name, [&module, entries, record, fullName](
+                                        JSContextRef context, const std::vector<JSValueRef>& arguments, JSValueRef*) {
+          Array values;
+          for (JSValueRef argument : arguments) values.push_back(toValue(context, argument));
+          auto call = record->bind(values);
+          if (!call) {
+            printDiagnosticLine(fullName + " cannot take these arguments");
+          } else {
+            module.methodQueue->async([instance = module.instance.get(), call = std::move(*call)] { call(*instance); });
+          }
+          return JSValueMakeUndefined(context);
+        }));
+  }
 }
 
 JSValueRef Bridge::callMethod(ModuleData& module, const MethodRecord& method,
@@ -209,7 +249,7 @@ bool Bridge::loadBundle() {
 }
 
 void Bridge::runApplication(const std::string& moduleName, const Value& initialProps) {
-  runtime_.runApplication(moduleName, 1, initialProps);
+  runtime_.runApplication(moduleName, applicationRootTag, initialProps);
 }
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "platform/foundation/url.h"
 #include "platform/host/bridge_module.h"
 #include "platform/host/js_runtime.h"
+#include "platform/host/ui_manager.h"
 
 namespace host {
 
@@ -26,8 +28,14 @@ std::shared_ptr<foundation::DispatchQueue> methodQueueFor(const ModuleClass& mod
 
 // The host's bridge: the registered modules exposed as `Host.modules` of the
 // engine, each call a promise settled from whatever thread the module settles it.
+// View managers (the host's own `View` manager among them) are modules too:
+// their components are registered with the UI manager, and their methods,
+// which return nothing, are queued on the view-manager queue.
 class Bridge {
  public:
+  // The root tag the application's root component runs under.
+  static constexpr std::int64_t applicationRootTag = 1;
+
   Bridge(std::optional<foundation::URL> bundleURL, const std::vector<ModuleClass>& moduleClasses);
   ~Bridge();
   Bridge(const Bridge&) = delete;
@@ -36,6 +44,7 @@ class Bridge {
   const std::optional<foundation::URL>& bundleURL() const { return bundleURL_; }
   JsRuntime& runtime() { return runtime_; }
   const std::vector<std::unique_ptr<ModuleData>>& modules() const { return modules_; }
+  UIManager* uiManager() const { return uiManager_.get(); }
 
   // Reads and runs the bundle; reports and ends the run when it cannot.
   bool loadBundle();
@@ -43,11 +52,17 @@ class Bridge {
 
  private:
   void exposeModule(ModuleData& module);
+  void exposeViewManagerMethods(ModuleData& module, ViewManager& manager, JSObjectRef object);
   JSValueRef callMethod(ModuleData& module, const MethodRecord& method, const std::vector<JSValueRef>& arguments);
 
   std::optional<foundation::URL> bundleURL_;
   JsRuntime runtime_;
   std::vector<std::unique_ptr<ModuleData>> modules_;
+  // Last: its views and nodes go before the managers and the engine.
+  std::shared_ptr<UIManager> uiManager_;
 };
+
+// The view managers the host itself brings.
+std::vector<ModuleClass> builtInModuleClasses();
 
 }  // namespace host

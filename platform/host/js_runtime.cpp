@@ -91,7 +91,10 @@ JsRuntime::JsRuntime() : context_(JSGlobalContextCreate(nullptr)) {
 
 JsRuntime::~JsRuntime() {
   for (auto& [name, root] : roots_) JSValueUnprotect(context_, root);
-  for (auto& [id, timer] : timers_) JSValueUnprotect(context_, timer);
+  for (auto& [id, timer] : timers_) {
+    foundation::RunLoop::main().cancelTimer(id);  // its callback would reach this runtime
+    JSValueUnprotect(context_, timer);
+  }
   JSGlobalContextRelease(context_);
 }
 

@@ -2,8 +2,6 @@
 
 #include <unicode/ustring.h>
 
-#include <vector>
-
 namespace host {
 namespace {
 
@@ -100,10 +98,13 @@ JSValueRef toJSValue(JSContextRef context, const Value& value) {
     case Value::value_t::string:
       return JSValueMakeString(context, JsString(value.get_ref<const std::string&>()).get());
     case Value::value_t::array: {
-      std::vector<JSValueRef> elements;
-      elements.reserve(value.size());
-      for (const auto& element : value) elements.push_back(toJSValue(context, element));
-      return JSObjectMakeArray(context, elements.size(), elements.data(), nullptr);
+      // Built in place: the collector does not see elements held in native memory.
+      JSObjectRef array = JSObjectMakeArray(context, 0, nullptr, nullptr);
+      unsigned index = 0;
+      for (const auto& element : value) {
+        JSObjectSetPropertyAtIndex(context, array, index++, toJSValue(context, element), nullptr);
+      }
+      return array;
     }
     case Value::value_t::object: {
       JSObjectRef object = JSObjectMake(context, nullptr, nullptr);

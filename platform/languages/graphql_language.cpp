@@ -114,7 +114,8 @@ struct ConvertedGraphql {
 }  // namespace
 
 const TSLanguage* graphqlGrammar() {
-  static const ConvertedGraphql converted;
+  // Never destroyed: parsers on other queues may still use the tables while the process exits.
+  static const auto& converted = *new const ConvertedGraphql;
   return converted.usable ? &converted.language : nullptr;
 }
 

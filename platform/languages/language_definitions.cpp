@@ -35,17 +35,21 @@ std::shared_ptr<const TreeSitterLanguage> make(const TSLanguage* grammar, const 
 
 }  // namespace
 
+// Each language's queries are never destroyed: state-building queues may still
+// ask for a language while the process exits.
+
 std::shared_ptr<const TreeSitterLanguage> html() {
-  static const Queries queries{loadQuery(tree_sitter_html(), "html", {"highlights.scm"}),
-                               loadQuery(tree_sitter_html(), "html", {"injections.scm"})};
+  static const auto& queries = *new const Queries{loadQuery(tree_sitter_html(), "html", {"highlights.scm"}),
+                                                  loadQuery(tree_sitter_html(), "html", {"injections.scm"})};
   return make(tree_sitter_html(), queries, {.indent = {"start_tag", "element"}, .outdent = {"end_tag"}});
 }
 
 std::shared_ptr<const TreeSitterLanguage> javascript() {
   // The grammar's own order: the JSX and parameter patterns override the general ones.
-  static const Queries queries{loadQuery(tree_sitter_javascript(), "javascript",
-                                         {"highlights.scm", "highlights-jsx.scm", "highlights-params.scm"}),
-                               loadQuery(tree_sitter_javascript(), "javascript", {"injections.scm"})};
+  static const auto& queries =
+      *new const Queries{loadQuery(tree_sitter_javascript(), "javascript",
+                                   {"highlights.scm", "highlights-jsx.scm", "highlights-params.scm"}),
+                         loadQuery(tree_sitter_javascript(), "javascript", {"injections.scm"})};
   return make(tree_sitter_javascript(), queries,
               {.indent = {"array", "object", "arguments", "formal_parameters", "template_string", "statement_block",
                           "object_pattern", "class_body", "named_imports", "switch_body", "jsx_element"},
@@ -53,18 +57,18 @@ std::shared_ptr<const TreeSitterLanguage> javascript() {
 }
 
 std::shared_ptr<const TreeSitterLanguage> css() {
-  static const Queries queries{loadQuery(tree_sitter_css(), "css", {"highlights.scm"}), nullptr};
+  static const auto& queries = *new const Queries{loadQuery(tree_sitter_css(), "css", {"highlights.scm"}), nullptr};
   return make(tree_sitter_css(), queries, {.indent = {"block", "keyframe_block_list"}, .outdent = {"}"}});
 }
 
 std::shared_ptr<const TreeSitterLanguage> json() {
-  static const Queries queries{loadQuery(tree_sitter_json(), "json", {"highlights.scm", "highlights-keys.scm"}),
-                               nullptr};
+  static const auto& queries =
+      *new const Queries{loadQuery(tree_sitter_json(), "json", {"highlights.scm", "highlights-keys.scm"}), nullptr};
   return make(tree_sitter_json(), queries, {.indent = {"object", "array"}, .outdent = {"}", "]"}});
 }
 
 std::shared_ptr<const TreeSitterLanguage> graphql() {
-  static const Queries queries{loadQuery(graphqlGrammar(), "graphql", {"highlights.scm"}), nullptr};
+  static const auto& queries = *new const Queries{loadQuery(graphqlGrammar(), "graphql", {"highlights.scm"}), nullptr};
   return make(graphqlGrammar(), queries,
               {.indent = {"SelectionSet", "ObjectValue", "ListValue", "Arguments", "VariableDefinitions",
                           "FieldsDefinition", "ArgumentsDefinition", "EnumValuesDefinition", "InputFieldsDefinition"},
@@ -72,7 +76,7 @@ std::shared_ptr<const TreeSitterLanguage> graphql() {
 }
 
 std::shared_ptr<const TreeSitterLanguage> bash() {
-  static const Queries queries{loadQuery(tree_sitter_bash(), "bash", {"highlights.scm"}), nullptr};
+  static const auto& queries = *new const Queries{loadQuery(tree_sitter_bash(), "bash", {"highlights.scm"}), nullptr};
   return make(tree_sitter_bash(), queries,
               {.indent = {"compound_statement", "do_group", "if_statement", "case_item", "subshell"},
                .outdent = {"}", "done", "fi", "elif", "else", ";;", ")"}});

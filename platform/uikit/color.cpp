@@ -14,7 +14,7 @@ namespace {
 
 void reportMissingOnce(const std::string& name) {
   static std::mutex mutex;
-  static std::set<std::string> reported;
+  static auto& reported = *new std::set<std::string>;  // never destroyed: reached from other queues
   std::lock_guard lock(mutex);
   if (reported.insert(name).second) {
     std::fprintf(stderr, "Colour \"%s\" is missing from the asset catalog; using its fallback\n", name.c_str());

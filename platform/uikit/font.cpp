@@ -49,8 +49,9 @@ std::shared_ptr<const Font::Face> openFace(const char* path) {
 }  // namespace
 
 Font Font::monospacedSystemFont(double pointSize, FontWeight weight) {
-  static const auto regular = openFace(kRegularPath);
-  static const auto bold = openFace(kBoldPath);
+  // Never destroyed: layout and state-building queues may still ask for fonts while the process exits.
+  static const auto& regular = *new const std::shared_ptr<const Face>(openFace(kRegularPath));
+  static const auto& bold = *new const std::shared_ptr<const Face>(openFace(kBoldPath));
   return Font(pointSize, weight, weight == FontWeight::bold ? bold : regular);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 namespace uikit {
 
 // Points, as the platform measures layout.
@@ -19,6 +21,31 @@ struct Rect {
   Point origin;
   Size size;
   bool operator==(const Rect&) const = default;
+
+  double width() const { return size.width; }
+  double height() const { return size.height; }
+  double maxY() const { return origin.y + size.height; }
+};
+
+// An intrinsic size component a view or layout node does not have.
+inline constexpr double viewNoIntrinsicMetric = -1.0;
+
+// Distances inward from each edge of a rectangle.
+struct EdgeInsets {
+  double top = 0;
+  double left = 0;
+  double bottom = 0;
+  double right = 0;
+  bool operator==(const EdgeInsets&) const = default;
+};
+
+// Distances inward from each edge of a rectangle.
+struct EdgeInsets {
+  double top = 0;
+  double left = 0;
+  double bottom = 0;
+  double right = 0;
+  bool operator==(const EdgeInsets&) const = default;
 };
 
 }  // namespace uikit

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 
@@ -31,6 +36,58 @@ Run runApp(const std::filesystem::path& root, const std::optional<std::string>& 
   while (size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe)) output.append(chunk.data(), n);
   int status = ::pclose(pipe);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+// Starts the app on `script` with its standard output into a pipe, reads
+// until `line` arrives or `limit` passes, then ends the app as the system
+// would, without a chance to flush. Gives what was read.
+std::string outputBeforeKill(const std::filesystem::path& root, const std::string& script, std::string_view line,
+                             std::chrono::seconds limit) {
+  auto bundle = root / "bundle";
+  std::filesystem::create_directories(bundle);
+  std::ofstream(bundle / "main.jsbundle") << script;
+  int out[2];
+  if (::pipe(out) != 0) return "no pipe";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  ::setenv("BRAMBLECOURT_BUNDLE_DIR", bundle.c_str(), 1);
+  char* argv[] = {const_cast<char*>(BRAMBLECOURT_APP), nullptr};
+  pid_t child = -1;
+  int spawned = posix_spawn(&child, BRAMBLECOURT_APP, &actions, nullptr, argv, environ);
+  ::unsetenv("BRAMBLECOURT_BUNDLE_DIR");
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  std::string output;
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  while (spawned == 0 && output.find(line) == std::string::npos) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd ready{out[0], POLLIN, 0};
+    if (::poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
+    std::array<char, 512> chunk;
+    ssize_t n = ::read(out[0], chunk.data(), chunk.size());
+    if (n <= 0) break;
+    output.append(chunk.data(), static_cast<size_t>(n));
+  }
+  if (spawned == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+  }
+  ::close(out[0]);
+  return output;
+}
+
+TEST(AppProcess, APrintedLineIsOutBeforeTheSystemEndsTheApp) {
+  test_support::TemporaryDevice device;
+  std::string output = outputBeforeKill(device.path(), R"(
+    Host.registerRoot('Bramblecourt', async () => {
+      await Host.modules.VPNManager.exportHar(null);
+      setTimeout(() => {}, 600000);
+    });)",
+                                        "HAR file generated at ", std::chrono::seconds(20));
+  EXPECT_NE(output.find("HAR file generated at file://"), std::string::npos) << output;
 }
 
 TEST(AppProcess, AnotherProcessReadsTheSwitchesTheAppWrote) {

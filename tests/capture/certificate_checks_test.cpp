@@ -79,11 +79,13 @@ TEST(CertificateChecks, FilesThatAreNoCertificateGiveFalse) {
   }
   EXPECT_TRUE(readCertificateFile(device.file("ca_cert.pem")));
 
-  // The installed check reads the "leaf" leaf; the fully-trusted check the authority.
+  // The installed check reads the "leaf" leaf, issued afresh when its file holds
+  // no leaf; the fully-trusted check reads the authority.
   device.installAuthority("trusted");
   ASSERT_EQ(device.call(&VPNManager::isCertInstalled), true);
   std::ofstream(device.file("leaf0.pem"), std::ios::trunc) << std::string(54, 'A');
-  EXPECT_EQ(device.call(&VPNManager::isCertInstalled), false);
+  EXPECT_EQ(device.call(&VPNManager::isCertInstalled), true);
+  EXPECT_TRUE(readCertificateFile(device.file("leaf0.pem")));
   std::ofstream(device.file("ca_cert.pem"), std::ios::trunc) << std::string(54, 'A');
   EXPECT_EQ(device.call(&VPNManager::isCertReady), true);
   EXPECT_EQ(device.call(&VPNManager::isCertFullyTrusted), false);

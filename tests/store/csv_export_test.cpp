@@ -93,12 +93,31 @@ TEST_F(CsvExport, QuotesDoubleQuotesAndTurnsLineFeedsIntoSpaces) {
   for (const auto& [value, cell] : cases) EXPECT_EQ(quotedCsvValue(value), cell) << value;
 }
 
+TEST_F(CsvExport, AHeaderOnBothSidesIsOneQuotedFieldJoinedByABar) {
+  struct Case {
+    std::optional<std::string> request, response;
+    std::string cell;
+  };
+  const Case cases[] = {
+      {"a", "b", R"("a|b")"},
+      {"a", "b, c\r", "\"a|b, c\r\""},
+      {R"(say "x")", "two\nlines", R"("say ""x""|two lines")"},
+      {"", "", R"("|")"},
+      {"a", std::nullopt, R"("a")"},
+      {std::nullopt, "b\"", R"("b""")"},
+      {std::nullopt, std::nullopt, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(csvHeaderCell(c.request ? &*c.request : nullptr, c.response ? &*c.response : nullptr), c.cell) << c.cell;
+  }
+}
+
 TEST_F(CsvExport, HeaderCellsJoinBothSidesWithABarAndMatchNamesExactly) {
   store({{"GET", 1.0, std::int64_t{200}, "OK", Null{}, Null{},
           R"({"Accept":"a","Server":"req","content-type":"lower","Cookie":"c"})",
           R"({"Server":"resp","Set-Cookie":"s","Content-Type":"ct"})", "/"}});
   EXPECT_EQ(exportAll(), headerRow + csvLine(R"("GET","/","200","OK","1.0",)", {{"Accept", R"("a")"},
-                                                                                {"Server", R"("req"|"resp")"},
+                                                                                {"Server", R"("req|resp")"},
                                                                                 {"Cookie", R"("c")"},
                                                                                 {"Set-Cookie", R"("s")"},
                                                                                 {"Content-Type", R"("ct")"}}));

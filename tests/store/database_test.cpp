@@ -86,10 +86,6 @@ TEST(OpenDatabase, DecisionTableOverFileAndStoredVersion) {
     std::string schema;
     long long versionAfter;
   };
-  const std::string partlyMigratedSchema =
-      "BlockedUrls:Id,Url\nHttpOverrides:Id,Method,Url,Data,OverrideType\n"
-      "HttpPairs:Id,Method,Date,Status,StatusMessage,RequestBody,ResponseBody,RequestHeaders,ResponseHeaders,URL,"
-      "RequestStartTime,RequestRawHttp,ResponseRawHttp,OverrideType\n";
   const Case cases[] = {
       {"first run", FileState::none, std::nullopt, "tables created\n", currentSchema, 4},
       {"file deleted, version kept", FileState::none, 4, "tables created\ntables created from scratch, version 4\n",
@@ -104,13 +100,16 @@ TEST(OpenDatabase, DecisionTableOverFileAndStoredVersion) {
        currentSchema, 4},
       {"all columns, no version", FileState::allSeventeenColumnsNoRules, 0,
        "migration failed duplicate column name: RequestStartTime\n"
+       "migration failed duplicate column name: RequestEndTime\n"
+       "migration failed duplicate column name: ResponseStartTime\n"
+       "migration failed duplicate column name: ResponseEndTime\n"
        "migration failed duplicate column name: RequestRawHttp\n"
+       "migration failed duplicate column name: ResponseRawHttp\n"
        "migration failed duplicate column name: OverrideType\n"
        "migration completed, version 4\n",
        currentSchema, 4},
-      {"script 0 stops at its first failure", FileState::partlyMigrated, 2,
-       "migration failed duplicate column name: RequestStartTime\nmigration completed, version 4\n",
-       partlyMigratedSchema, 4},
+      {"a column already there does not keep the rest of its script from running", FileState::partlyMigrated, 2,
+       "migration failed duplicate column name: RequestStartTime\nmigration completed, version 4\n", currentSchema, 4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -148,6 +147,20 @@ TEST(OpenDatabase, VersionStaysWhenTheSchemaStepMeetsALock) {
   std::get<DatabaseConnection>(reopened).close();
   EXPECT_EQ(schemaOf(file), currentSchema);
   EXPECT_EQ(sharedDefaults()->integerForKey("schema_version"), 4);
+}
+
+TEST(OpenDatabase, AMigrationKeptFromItsEndByAWriteLockClaimsNoCompletion) {
+  test_support::TemporaryDevice device;
+  auto file = *appGroupFilePath("db.sqlite");
+  prepareFile(FileState::firstTenColumns, file);
+  test_support::LockHeldByAnotherProcess lock(file, test_support::LockHeldByAnotherProcess::Kind::write);
+  testing::internal::CaptureStdout();
+  auto opened = openDatabase();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "migration failed database is locked\nmigration failed database is locked\n"
+            "migration failed database is locked\nmigration failed database is locked\n");
+  EXPECT_TRUE(std::holds_alternative<DatabaseConnection>(opened));
+  EXPECT_EQ(sharedDefaults()->integerForKey("schema_version"), 0);
 }
 
 TEST(OpenDatabase, WorksWithoutTheSuiteAndInAContainerPathWithASpace) {

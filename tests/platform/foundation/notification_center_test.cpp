@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <future>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace foundation {
 namespace {
@@ -86,6 +88,35 @@ TEST(NotificationCenter, DeliveryQueuedBeforeRemovalDoesNotRun) {
   queue->async([&] { drained.set_value(); });
   drained.get_future().wait();
   EXPECT_EQ(heard, 0);
+}
+
+TEST(NotificationCenter, UserInformationReachesEveryObserverAsPosted) {
+  NotificationCenter center;
+  auto queue = DispatchQueue::makeSerial("test.userinfo");
+  std::promise<int> onQueue;
+  std::vector<std::string> here;
+  auto queued = center.addObserverForName(changed, nullptr, std::make_shared<OperationQueue>(*queue),
+                                          [&](const Notification& notification) {
+                                            const UserInfo* info = notification.userInfoDictionary();
+                                            onQueue.set_value(info ? std::any_cast<int>(info->at("count")) : -1);
+                                          });
+  auto direct = center.addObserverForName("Plain", nullptr, nullptr, [&](const Notification& notification) {
+    if (notification.userInfoDictionary()) {
+      here.push_back("dictionary");
+    } else if (!notification.userInfo.has_value()) {
+      here.push_back("none");
+    } else {
+      here.push_back(std::any_cast<std::string>(notification.userInfo));
+    }
+  });
+  center.postNotificationName(changed, nullptr, UserInfo{{"count", 3}});
+  EXPECT_EQ(onQueue.get_future().get(), 3);
+  center.postNotificationName("Plain", nullptr);
+  center.postNotificationName("Plain", nullptr, std::string("not a dictionary"));
+  center.postNotificationName("Plain", nullptr, UserInfo{});
+  EXPECT_EQ(here, (std::vector<std::string>{"none", "not a dictionary", "dictionary"}));
+  center.removeObserver(queued);
+  center.removeObserver(direct);
 }
 
 }  // namespace

@@ -6,6 +6,11 @@
 
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/url.h"
+#include "platform/host/js_value_conversion.h"
+#include "tests/platform/host/probe_components.h"
+
+// Exported by JavaScriptCore but missing from its installed headers.
+extern "C" void JSSynchronousGarbageCollectForDebugging(JSContextRef context);
 
 namespace host {
 namespace {
@@ -65,6 +70,12 @@ class MainQueueModule : public ProbeModule {
 // Runs `script` against a bridge with the probe module and gives what it printed.
 std::string run(const std::string& script) {
   Bridge bridge(std::nullopt, {moduleClass<ProbeModule>("ProbeModule")});
+  JsRuntime& runtime = bridge.runtime();
+  setProperty(runtime.context(), JSContextGetGlobalObject(runtime.context()), "collect",
+              runtime.makeFunction("collect", [](JSContextRef context, const std::vector<JSValueRef>&, JSValueRef*) {
+                JSSynchronousGarbageCollectForDebugging(context);
+                return nullptr;
+              }));
   testing::internal::CaptureStdout();
   bridge.runtime().evaluate(script, foundation::URL::fileURLWithPath("/test.js"));
   int status = foundation::RunLoop::main().run();
@@ -118,6 +129,36 @@ TEST(Bridge, OnlyTheFirstSettlingCallCountsAndRejectionsCarryTheNativeError) {
       "true\ntrue E_CODE went wrong null {\"domain\":\"NEVPNErrorDomain\",\"code\":5,\"description\":\"refused\"}\n");
 }
 
+TEST(Bridge, WhatTheHostHoldsForTheEngineSurvivesCollections) {
+  EXPECT_EQ(run(R"(
+    const P = Host.modules.ProbeModule;
+    // Building the native error collects while the rejection's error object is not yet handed over.
+    Object.defineProperty(Object.prototype, 'domain', {
+      configurable: true,
+      set(value) {
+        collect();
+        Object.defineProperty(this, 'domain', {value, writable: true, enumerable: true, configurable: true});
+      },
+    });
+    const fired = new Promise((resolve) => setTimeout(() => resolve('timer ' + [1, 2].join()), 1));
+    const answers = [];
+    for (let i = 0; i < 20; ++i) answers.push(P.echo(['a' + i, {b: i}]));
+    collect();
+    (async () => {
+      try { await P.failLater(); } catch (e) { console.log(e.code, JSON.stringify(e.nativeError)); }
+      console.log(JSON.stringify((await Promise.all(answers))[19]));
+      console.log(await fired);
+    })();
+  )"),
+            "E_CODE {\"domain\":\"NEVPNErrorDomain\",\"code\":5,\"description\":\"refused\"}\n"
+            "[\"a19\",{\"b\":19}]\ntimer 1,2\n");
+}
+
+TEST(Bridge, TimersOfAFinishedRuntimeNeverFire) {
+  EXPECT_EQ(run("setTimeout(() => console.log('late'), 20); Host.exit(0);"), "");
+  EXPECT_EQ(run(""), "");
+}
+
 TEST(Bridge, ACallWhoseBlocksAreDroppedDoesNotKeepTheRunAlive) {
   EXPECT_EQ(run("Host.modules.ProbeModule.forget().then(() => console.log('settled'));"), "");
 }
@@ -137,6 +178,37 @@ TEST(Bridge, MethodQueueIsTheMainQueueOwnOrANewSerialOne) {
     std::shared_ptr<foundation::DispatchQueue> methodQueue() const override { return queue; }
   } own;
   EXPECT_EQ(methodQueueFor(moduleClass<ProbeModule>("ProbeModule"), own), own.queue);
+}
+
+class MainSetUpProbeViewManager : public probes::ProbeViewManager {
+ public:
+  static bool requiresMainQueueSetup() { return true; }
+};
+
+TEST(Bridge, ViewManagersAreModulesWhoseMethodsQueueOnTheLayoutQueueWithoutAPromise) {
+  Bridge bridge(std::nullopt, {moduleClass<MainSetUpProbeViewManager>("ProbeViewManager")});
+  ModuleData* data = nullptr;
+  for (const auto& module : bridge.modules()) {
+    if (module->moduleClass.exportedName() == "ProbeViewManager") data = module.get();
+  }
+  ASSERT_NE(data, nullptr);
+  auto& manager = static_cast<MainSetUpProbeViewManager&>(*data->instance);
+  EXPECT_EQ(manager.bridge(), &bridge);
+  EXPECT_EQ(bridge.uiManager()->viewManager("ProbeView"), &manager);
+  EXPECT_NE(bridge.uiManager()->viewManager("View"), nullptr);  // the host's own
+
+  ::testing::internal::CaptureStdout();
+  bridge.runtime().evaluate(R"(
+    const M = Host.modules.ProbeViewManager;
+    console.log(typeof M.ping(5), typeof Host.modules.ViewManager);
+    M.ping('five');
+  )",
+                            foundation::URL::fileURLWithPath("/test.js"));
+  EXPECT_EQ(foundation::RunLoop::main().run(), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "undefined object\nProbeViewManager.ping cannot take these arguments\n");
+  // Main-queue set-up leaves the methods on the layout queue.
+  EXPECT_EQ(manager.pings, (std::vector<std::string>{"5@com.facebook.react.ShadowQueue"}));
 }
 
 }  // namespace

@@ -1,0 +1,128 @@
+#include "platform/host/shadow_tree.h"
+
+#include <algorithm>
+
+namespace host {
+
+ShadowTree::ShadowTree(std::function<void(std::int64_t rootTag)> relayout) : relayout_(std::move(relayout)) {}
+
+ShadowTree::~ShadowTree() {
+  // Children hold no owning link upward; clearing the map releases every node here.
+  for (auto& [tag, entry] : nodes_) entry.node->children_.clear();
+}
+
+void ShadowTree::addRoot(std::int64_t rootTag) { add(rootTag, rootTag, std::make_shared<ShadowView>()); }
+
+void ShadowTree::add(std::int64_t tag, std::int64_t rootTag, std::shared_ptr<ShadowView> node) {
+  if (!node || nodes_.contains(tag)) return;
+  node->tag_ = tag;
+  node->intrinsicSizeChanged_ = [this, rootTag] {
+    if (lastWidths_.contains(rootTag)) relayout_(rootTag);
+  };
+  nodes_.emplace(tag, Entry{std::move(node), rootTag});
+}
+
+ShadowView* ShadowTree::node(std::int64_t tag) const {
+  auto it = nodes_.find(tag);
+  return it == nodes_.end() ? nullptr : it->second.node.get();
+}
+
+void ShadowTree::propsChanged(std::int64_t tag) {
+  if (auto* changed = node(tag)) changed->propsChanged_ = true;
+}
+
+void ShadowTree::detach(ShadowView& node) {
+  if (!node.parent_) return;
+  std::erase_if(node.parent_->children_, [&node](const auto& child) { return child.get() == &node; });
+  node.parent_ = nullptr;
+}
+
+void ShadowTree::setChildren(std::int64_t tag, const std::vector<std::int64_t>& childTags) {
+  auto* parent = node(tag);
+  if (!parent) return;
+  for (auto& child : parent->children_) child->parent_ = nullptr;
+  parent->children_.clear();
+  for (std::int64_t childTag : childTags) {
+    auto it = nodes_.find(childTag);
+    if (it == nodes_.end()) continue;
+    auto& child = it->second.node;
+    // A node cannot hold itself or an ancestor.
+    bool cycle = false;
+    for (const ShadowView* ancestor = parent; ancestor; ancestor = ancestor->parent_) cycle |= ancestor == child.get();
+    if (cycle) continue;
+    detach(*child);
+    child->parent_ = parent;
+    parent->children_.push_back(child);
+  }
+}
+
+std::vector<std::int64_t> ShadowTree::remove(std::int64_t tag) {
+  std::vector<std::int64_t> removed;
+  auto it = nodes_.find(tag);
+  if (it == nodes_.end()) return removed;
+  std::shared_ptr<ShadowView> top = it->second.node;
+  detach(*top);
+  std::vector<std::shared_ptr<ShadowView>> pending{top};
+  while (!pending.empty()) {
+    auto current = std::move(pending.back());
+    pending.pop_back();
+    for (auto& child : current->children_) pending.push_back(child);
+    current->children_.clear();
+    removed.push_back(current->tag_);
+    nodes_.erase(current->tag_);
+  }
+  lastWidths_.erase(tag);
+  return removed;
+}
+
+ShadowTree::Frames ShadowTree::layout(std::int64_t rootTag, double width) {
+  Frames changed;
+  auto* root = node(rootTag);
+  if (!root) return changed;
+  lastWidths_[rootTag] = width;
+  LayoutContext context;
+  layoutNode(*root, 0, width, context, changed);
+  return changed;
+}
+
+std::optional<double> ShadowTree::lastWidth(std::int64_t rootTag) const {
+  auto it = lastWidths_.find(rootTag);
+  if (it == lastWidths_.end()) return std::nullopt;
+  return it->second;
+}
+
+double ShadowTree::layoutNode(ShadowView& node, double y, double width, LayoutContext& context, Frames& changed) {
+  auto heightOf = [&node](double children) {
+    if (node.height) return std::max(0.0, *node.height);
+    double intrinsic = node.intrinsicContentSize_.height;
+    return intrinsic >= 0 ? intrinsic : children;
+  };
+  uikit::Rect frame{{0, y}, {width, heightOf(0)}};
+  node.inLayoutPass_ = true;
+  if (node.propsChanged_ || !node.laidOut_ || node.metrics_.frame.width() != width) {
+    node.propsChanged_ = false;
+    node.laidOut_ = true;
+    LayoutMetrics metrics = node.metrics_;
+    metrics.frame = frame;
+    metrics.contentFrame = {{0, 0}, frame.size};
+    LayoutContext own = context;
+    node.layoutWithMetrics(metrics, own);
+  }
+  node.inLayoutPass_ = false;
+
+  LayoutContext inner{{context.absolutePosition.x, context.absolutePosition.y + y}};
+  double childrenHeight = 0;
+  for (const auto& child : node.children_) childrenHeight += layoutNode(*child, childrenHeight, width, inner, changed);
+
+  frame.size.height = heightOf(childrenHeight);
+  bool moved = node.metrics_.frame != frame || !node.reported_;
+  node.metrics_.frame = frame;
+  node.metrics_.contentFrame = {{0, 0}, frame.size};
+  if (moved) {
+    node.reported_ = true;
+    changed.emplace_back(node.tag_, frame);
+  }
+  return frame.size.height;
+}
+
+}  // namespace host

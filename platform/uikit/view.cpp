@@ -1,0 +1,147 @@
+#include "platform/uikit/view.h"
+
+#include <algorithm>
+
+#include "platform/uikit/snapshot_json.h"
+#include "platform/uikit/text_input_view.h"
+#include "platform/uikit/window.h"
+
+namespace uikit {
+
+View::View(Rect frame) : frame_(frame), bounds_{{}, frame.size}, layer_(std::make_shared<Layer>()) {}
+
+void View::setFrame(Rect frame) {
+  if (frame.size != frame_.size) setNeedsLayout();
+  frame_ = frame;
+  bounds_.size = frame.size;
+}
+
+void View::setBounds(Rect bounds) {
+  if (bounds.size != bounds_.size) setNeedsLayout();
+  bounds_ = bounds;
+  frame_.size = bounds.size;
+}
+
+void View::addSubview(std::shared_ptr<View> view) { insertSubviewAtIndex(std::move(view), subviews_.size()); }
+
+void View::insertSubviewAtIndex(std::shared_ptr<View> view, std::size_t index) {
+  if (!view) return;
+  // A view cannot contain itself or one of its ancestors.
+  for (const View* ancestor = this; ancestor; ancestor = ancestor->superview_.lock().get()) {
+    if (ancestor == view.get()) return;
+  }
+  if (view->superview().get() == this) {
+    removeSubview(view.get());
+  } else {
+    view->removeFromSuperview();
+  }
+  index = std::min(index, subviews_.size());
+  subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), view);
+  view->superview_ = weak_from_this();
+  setNeedsLayout();
+}
+
+void View::removeFromSuperview() {
+  auto parent = superview();
+  if (!parent) return;
+  resignFirstResponderWithin();
+  auto keep = shared_from_this();  // the superview may hold the last reference
+  parent->removeSubview(this);
+  superview_.reset();
+  parent->setNeedsLayout();
+}
+
+void View::removeSubview(const View* view) {
+  std::erase_if(subviews_, [view](const auto& subview) { return subview.get() == view; });
+}
+
+void View::resignFirstResponderWithin() {
+  Window* window = this->window();
+  if (!window) return;
+  View* responder = window->firstResponder();
+  for (const View* ancestor = responder; ancestor; ancestor = ancestor->superview_.lock().get()) {
+    if (ancestor != this) continue;
+    responder->resignFirstResponder();
+    // A responder that refuses still leaves the window with its subtree.
+    if (window->firstResponder() == responder) {
+      window->firstResponder_.reset();
+      window->responderResigned(*responder, false);
+    }
+    return;
+  }
+}
+
+Window* View::window() const {
+  const View* top = this;
+  while (auto parent = top->superview_.lock()) top = parent.get();
+  return const_cast<Window*>(dynamic_cast<const Window*>(top));
+}
+
+void View::layoutIfNeeded() {
+  if (needsLayout_) {
+    needsLayout_ = false;
+    layoutSubviews();
+  }
+  // A layout pass may change the list; iterate over what it holds now.
+  auto children = subviews_;
+  for (const auto& child : children) child->layoutIfNeeded();
+}
+
+bool View::becomeFirstResponder() {
+  Window* window = this->window();
+  if (!window || !canBecomeFirstResponder()) return false;
+  std::weak_ptr<View> self = weak_from_this();
+  if (self.expired()) return false;
+  View* current = window->firstResponder();
+  if (current == this) return true;
+  if (current) {
+    window->switching_ = true;
+    bool resigned = current->resignFirstResponder();
+    window->switching_ = false;
+    if (!resigned && window->firstResponder() == current) return false;
+    if (this->window() != window) return false;  // the handover removed this view
+  }
+  window->firstResponder_ = self;
+  window->responderBecame(*this);
+  return true;
+}
+
+bool View::resignFirstResponder() {
+  Window* window = this->window();
+  if (!window || window->firstResponder() != this) return true;
+  window->firstResponder_.reset();
+  window->responderResigned(*this, window->switching_);
+  return true;
+}
+
+bool View::isFirstResponder() const {
+  Window* window = this->window();
+  return window && window->firstResponder() == this;
+}
+
+TextInputView* View::simulatedTextInput() {
+  if (auto* input = dynamic_cast<TextInputView*>(this)) return input;
+  for (const auto& subview : subviews_) {
+    if (auto* input = subview->simulatedTextInput()) return input;
+  }
+  return nullptr;
+}
+
+nlohmann::json View::inspect() const {
+  auto subviewClasses = nlohmann::json::array();
+  for (const auto& subview : subviews_) subviewClasses.push_back(subview->className());
+  return {
+      {"class", className()},
+      {"tag", hostTag ? nlohmann::json(*hostTag) : nlohmann::json()},
+      {"nativeID", nativeID},
+      {"frame", toJson(frame_)},
+      {"bounds", toJson(bounds_)},
+      {"backgroundColor", backgroundColor ? toJson(*backgroundColor) : nlohmann::json()},
+      {"layer", layer_->snapshot()},
+      {"isFirstResponder", isFirstResponder()},
+      {"inputAccessoryView", inputAccessoryView_ ? nlohmann::json(inputAccessoryView_->className()) : nlohmann::json()},
+      {"inputViewsReloads", inputViewsReloads_},
+      {"subviews", subviewClasses}};
+}
+
+}  // namespace uikit

@@ -1,0 +1,205 @@
+#include "platform/host/ui_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/run_loop.h"
+#include "tests/platform/host/probe_components.h"
+
+namespace host {
+namespace {
+
+using probes::ProbeNode;
+using probes::ProbeView;
+using probes::ProbeViewManager;
+
+constexpr std::int64_t root = 1;
+
+// A UI manager with the probe and plain components and one root, used on
+// the test's thread as the main thread.
+struct Screen {
+  ProbeViewManager probes;
+  ViewManager plain;
+  std::shared_ptr<UIManager> ui = std::make_shared<UIManager>();
+  std::shared_ptr<uikit::View> rootView = std::make_shared<uikit::View>();
+  Screen() {
+    ui->registerViewManager("ProbeView", probes);
+    ui->registerViewManager("View", plain);
+    ui->registerRootView(root, rootView);
+  }
+  ProbeView& probe(std::int64_t tag) { return static_cast<ProbeView&>(*ui->viewForTag(tag)); }
+  void place(std::int64_t tag, const char* component, UIManager::Props props = {}) {
+    ASSERT_EQ(ui->createView(tag, component, root, props), UIManager::CreateResult::created);
+  }
+  void layout(double width) {
+    bool done = false;
+    ui->layout(root, width, [&] { done = true; });
+    EXPECT_EQ(foundation::RunLoop::main().run(), 0);
+    EXPECT_TRUE(done);
+  }
+  uikit::Rect measure(std::int64_t tag) { return ui->measure(tag).value_or(uikit::Rect{{-1, -1}, {-1, -1}}); }
+};
+
+UIManager::Props props(std::initializer_list<std::pair<const char*, Value>> list) {
+  UIManager::Props result;
+  for (const auto& [name, value] : list) result.emplace_back(name, RawProp(value));
+  return result;
+}
+
+TEST(UIManager, PropsReachTheirSettersInOrderAndNullResetsToTheDefault) {
+  Screen screen;
+  testing::internal::CaptureStdout();
+  screen.place(2, "ProbeView",
+               props({{"label", "html"},
+                      {"flag", false},
+                      {"count", 80.9},
+                      {"unknown", 1},
+                      {"limit", 3},
+                      {"flag", "yes"},
+                      {"borderRadius", 12},
+                      {"borderTopLeftRadius", nullptr}}));
+  screen.ui->updateView(2, props({{"flag", nullptr}, {"count", nullptr}, {"limit", nullptr}, {"label", nullptr}}));
+  std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(foundation::RunLoop::main().run(), 0);
+  auto& view = screen.probe(2);
+  EXPECT_EQ(view.calls,
+            (std::vector<std::string>{"label=html", "flag=false", "count=80.9", "limit=3", "borderRadius=12",
+                                      "topLeft=0", "flag=true", "count=80", "limit=none", "label=json"}));
+  EXPECT_FALSE(view.offMain);
+  EXPECT_EQ(printed, "ProbeView.flag: a BOOL cannot be \"yes\"; the prop is not set\n");
+  EXPECT_FALSE(ProbeNode::offLayoutThread);
+}
+
+TEST(UIManager, WrongKindsAreRefusedWithOneLineEach) {
+  struct Case {
+    const char* prop;
+    Value value;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"flag", 1, "ProbeView.flag: a BOOL cannot be 1; the prop is not set\n"},
+      {"count", "80", "ProbeView.count: a NSNumber cannot be \"80\"; the prop is not set\n"},
+      {"label", false, "ProbeView.label: a NSString cannot be false; the prop is not set\n"},  // both tables: one line
+      {"onPing", "f", "ProbeView.onPing: a RCTBubblingEventBlock cannot be \"f\"; the prop is not set\n"},
+      {"borderRadius", "12", "ProbeView.borderRadius: a CGFloat cannot be \"12\"; the prop is not set\n"},
+      {"nativeID", 5, "ProbeView.nativeID: a NSString cannot be 5; the prop is not set\n"},
+  };
+  Screen screen;
+  screen.place(2, "ProbeView");
+  for (const auto& c : cases) {
+    testing::internal::CaptureStdout();
+    screen.ui->updateView(2, props({{c.prop, c.value}}));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.line) << c.prop;
+  }
+  EXPECT_EQ(foundation::RunLoop::main().run(), 0);
+  EXPECT_TRUE(screen.probe(2).calls.empty());
+}
+
+TEST(UIManager, EventSlotsTakeABlockAndNullEmptiesThem) {
+  Screen screen;
+  screen.place(2, "ProbeView");
+  std::vector<Value> heard;
+  screen.ui->updateView(2, {{"onPing", RawProp(EventBlock([&](Value payload) { heard.push_back(payload); }))}});
+  screen.probe(2).onPing({{"n", 1}});
+  screen.ui->updateView(2, props({{"onPing", nullptr}}));
+  EXPECT_EQ(screen.probe(2).calls, (std::vector<std::string>{"onPing=set", "onPing=empty"}));
+  EXPECT_EQ(heard, (std::vector<Value>{{{"n", 1}}}));
+  EXPECT_EQ(foundation::RunLoop::main().run(), 0);
+}
+
+TEST(UIManager, CreateRefusesUnknownComponentsAndTagsInUse) {
+  Screen screen;
+  EXPECT_EQ(screen.ui->createView(2, "Nothing", root, {}), UIManager::CreateResult::unknownComponent);
+  EXPECT_EQ(screen.ui->createView(2, "View", root, {}), UIManager::CreateResult::created);
+  EXPECT_EQ(screen.ui->createView(2, "ProbeView", root, {}), UIManager::CreateResult::tagInUse);
+  EXPECT_EQ(screen.ui->createView(root, "View", root, {}), UIManager::CreateResult::tagInUse);
+  EXPECT_EQ(screen.ui->componentForTag(2), "View");
+  EXPECT_EQ(screen.ui->componentForTag(root), std::nullopt);
+  EXPECT_EQ(foundation::RunLoop::main().run(), 0);
+}
+
+TEST(UIManager, RemovingAViewUnregistersItsSubtreeAndRootsStay) {
+  Screen screen;
+  screen.place(2, "View");
+  screen.place(3, "View");
+  screen.place(4, "ProbeView");
+  screen.place(5, "View");
+  screen.ui->setChildren(root, {2, 5});
+  screen.ui->setChildren(2, {3});
+  screen.ui->setChildren(3, {4});
+  std::weak_ptr<uikit::View> probe = screen.ui->viewForTag(4);
+  screen.ui->removeView(2);
+  for (std::int64_t tag : {2, 3, 4}) EXPECT_EQ(screen.ui->viewForTag(tag), nullptr) << tag;
+  EXPECT_TRUE(probe.expired());
+  EXPECT_EQ(screen.rootView->subviews().size(), 1u);
+  testing::internal::CaptureStdout();
+  screen.ui->removeView(root);
+  screen.ui->removeView(99);  // unknown: nothing
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Host.ui.removeView: 1 is a root tag; root views stay\n");
+  EXPECT_EQ(screen.ui->viewForTag(root), screen.rootView);
+  screen.layout(200);  // the node tree followed: only 5 is left under the root
+  EXPECT_EQ(screen.measure(5), (uikit::Rect{{0, 0}, {200, 0}}));
+}
+
+TEST(UIManager, RootViewIsAnsweredLaterOnTheMainQueueAndNativeIDsAreFoundWithinARoot) {
+  Screen screen;
+  auto otherRoot = std::make_shared<uikit::View>();
+  screen.ui->registerRootView(11, otherRoot);
+  screen.place(2, "View", props({{"nativeID", "bar"}}));
+  screen.place(3, "ProbeView", props({{"nativeID", "editor"}}));
+  ASSERT_EQ(screen.ui->createView(12, "View", 11, props({{"nativeID", "bar"}})), UIManager::CreateResult::created);
+  screen.ui->setChildren(root, {2});
+  screen.ui->setChildren(2, {3});
+  screen.ui->setChildren(11, {12});
+  EXPECT_EQ(screen.ui->viewForNativeID("bar", root), screen.ui->viewForTag(2));
+  EXPECT_EQ(screen.ui->viewForNativeID("bar", 11), screen.ui->viewForTag(12));
+  EXPECT_EQ(screen.ui->viewForNativeID("editor", 11), nullptr);
+  EXPECT_EQ(screen.ui->viewForNativeID("bar", 3), nullptr);  // not a root tag
+
+  std::vector<std::shared_ptr<uikit::View>> answers;
+  screen.ui->rootViewForTag(3, [&](std::shared_ptr<uikit::View> view) { answers.push_back(view); });
+  screen.ui->rootViewForTag(12, [&](std::shared_ptr<uikit::View> view) { answers.push_back(view); });
+  screen.ui->rootViewForTag(99, [&](std::shared_ptr<uikit::View> view) { answers.push_back(view); });
+  EXPECT_TRUE(answers.empty());
+  EXPECT_EQ(foundation::RunLoop::main().run(), 0);
+  EXPECT_EQ(answers, (std::vector<std::shared_ptr<uikit::View>>{screen.rootView, otherRoot, nullptr}));
+}
+
+TEST(UIManager, CommandsAreQueuedOnTheLayoutQueueWithTheTagFirst) {
+  Screen screen;
+  screen.place(2, "ProbeView");
+  screen.place(3, "View");
+  testing::internal::CaptureStdout();
+  screen.ui->dispatchViewManagerCommand(2, "ping", {});
+  screen.ui->dispatchViewManagerCommand(99, "ping", {});  // unknown tag: nothing
+  screen.ui->dispatchViewManagerCommand(2, "pong", {});
+  screen.ui->dispatchViewManagerCommand(3, "ping", {});
+  screen.ui->dispatchViewManagerCommand(2, "ping", {"extra"});
+  EXPECT_EQ(foundation::RunLoop::main().run(), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "Host.ui.dispatchViewManagerCommand: ProbeView has no command \"pong\"\n"
+            "Host.ui.dispatchViewManagerCommand: View has no command \"ping\"\n"
+            "Host.ui.dispatchViewManagerCommand: ProbeView.ping cannot take these arguments\n");
+  EXPECT_EQ(screen.probes.pings, (std::vector<std::string>{"2@com.facebook.react.ShadowQueue"}));
+}
+
+TEST(UIManager, ConfigListsTheComponentsOwnEntriesInOrder) {
+  Screen screen;
+  EXPECT_EQ(screen.ui->viewManagerConfig("ProbeView").dump(),
+            R"({"viewProps":{"flag":"BOOL","count":"NSNumber","limit":"NSNumber","label":"NSString"},)"
+            R"("layoutProps":{"label":"NSString"},"events":["onPing"],"commands":["ping"]})");
+  EXPECT_EQ(screen.ui->viewManagerConfig("View")["viewProps"]["borderRadius"], "CGFloat");
+  EXPECT_EQ(screen.ui->viewManagerConfig("View")["layoutProps"], (Value{{"height", "CGFloat"}}));
+  EXPECT_TRUE(screen.ui->viewManagerConfig("Nothing").is_null());
+}
+
+TEST(ComponentName, IsTheModuleNameWithoutATrailingManager) {
+  const std::pair<const char*, const char*> cases[] = {{"CodeEditorTextViewManager", "CodeEditorTextView"},
+                                                       {"ViewManager", "View"},
+                                                       {"Manager", "Manager"},
+                                                       {"Plain", "Plain"},
+                                                       {"ManagerOfThings", "ManagerOfThings"}};
+  for (auto [module, component] : cases) EXPECT_EQ(componentNameForModule(module), component) << module;
+}
+
+}  // namespace
+}  // namespace host
