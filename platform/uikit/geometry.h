@@ -39,13 +39,4 @@ struct EdgeInsets {
   bool operator==(const EdgeInsets&) const = default;
 };
 
-// Distances inward from each edge of a rectangle.
-struct EdgeInsets {
-  double top = 0;
-  double left = 0;
-  double bottom = 0;
-  double right = 0;
-  bool operator==(const EdgeInsets&) const = default;
-};
-
 }  // namespace uikit
