@@ -4,17 +4,17 @@
 
 namespace uikit {
 
-nlohmann::json Layer::snapshot() const {
+nlohmann::ordered_json Layer::snapshot() const {
   return {{"borderColor", toJson(borderColor)},
           {"borderWidth", borderWidth},
           {"cornerRadius", cornerRadius},
           {"masksToBounds", masksToBounds},
-          {"mask", mask ? mask->snapshot() : nlohmann::json()}};
+          {"mask", mask ? mask->snapshot() : nlohmann::ordered_json()}};
 }
 
-nlohmann::json ShapeLayer::snapshot() const {
+nlohmann::ordered_json ShapeLayer::snapshot() const {
   auto json = Layer::snapshot();
-  json["path"] = path ? toJson(*path) : nlohmann::json();
+  json["path"] = path ? toJson(*path) : nlohmann::ordered_json();
   return json;
 }
 
