@@ -7,8 +7,11 @@
 #include <openssl/x509v3.h>
 
 #include <algorithm>
+#include <map>
 
 #include "capture/certificate_files.h"
+#include "capture/file_identity.h"
+#include "capture/kept_pem_files.h"
 #include "capture/serial_number.h"
 #include "capture/subject_name.h"
 #include "platform/foundation/file_manager.h"
@@ -42,9 +45,8 @@ bssl::UniquePtr<GENERAL_NAME> generalName(const std::string& name) {
   return entry;
 }
 
-// True when the certificate at `path` names `host` as its common name and
-// exactly `names`, in order, as its alternative names.
-bool isLeafFor(const std::filesystem::path& path, const std::string& host, const std::vector<std::string>& names) {
+// The check of `isLeafFor` on what the file holds now.
+bool readsAsLeafFor(const std::filesystem::path& path, const std::string& host, const std::vector<std::string>& names) {
   auto leaf = readCertificatePEM(path);
   if (!leaf || commonName(X509_get_subject_name(leaf.get())) != host) return false;
   int found = 0;
@@ -57,6 +59,33 @@ bool isLeafFor(const std::filesystem::path& path, const std::string& host, const
     auto expected = generalName(names[i]);
     if (!expected || GENERAL_NAME_cmp(sk_GENERAL_NAME_value(stored.get(), i), expected.get()) != 0) return false;
   }
+  return true;
+}
+
+// A leaf file found to be the leaf of a request, as it was then.
+struct VerifiedLeaf {
+  FileIdentity identity;
+  std::string host;
+  std::vector<std::string> names;
+};
+
+// Per thread, so that no lock is needed: the module's methods run on one queue.
+thread_local std::map<std::filesystem::path, VerifiedLeaf> verifiedLeaves;
+
+// True when the certificate at `path` names `host` as its common name and
+// exactly `names`, in order, as its alternative names. A file found so before
+// is not read again while it keeps its identity.
+bool isLeafFor(const std::filesystem::path& path, const std::string& host, const std::vector<std::string>& names) {
+  // Taken before the read: a file replaced in between is then read again next time.
+  auto identity = fileIdentity(path);
+  if (!identity) return false;
+  if (auto known = verifiedLeaves.find(path); known != verifiedLeaves.end()) {
+    const VerifiedLeaf& verified = known->second;
+    if (verified.identity == *identity && verified.host == host && verified.names == names) return true;
+    verifiedLeaves.erase(known);
+  }
+  if (!readsAsLeafFor(path, host, names)) return false;
+  verifiedLeaves[path] = VerifiedLeaf{*identity, host, names};
   return true;
 }
 
@@ -81,7 +110,7 @@ std::optional<LeafFiles> makeLeafCertificate(const std::string& host,
   // Hosts whose file names coincide ("*" and "_") share a file; the subject tells whose it is.
   if (isLeafFor(files.leafCertificate, host, alternativeNames)) return files;
 
-  auto requestKey = readPrivateKeyPEM(files.childKey);
+  auto requestKey = keptPrivateKey(files.childKey);
   if (!requestKey) return std::nullopt;
   auto request = makeCertificateRequest(host, requestKey.get());
   if (!request) return std::nullopt;
@@ -89,7 +118,7 @@ std::optional<LeafFiles> makeLeafCertificate(const std::string& host,
   request.reset();
   if (!leaf) return std::nullopt;
   if (!alternativeNames.empty() && !addSubjectAltNames(alternativeNames, leaf.get())) return std::nullopt;
-  auto signingKey = readPrivateKeyPEM(*caKeyPath);
+  auto signingKey = keptPrivateKey(*caKeyPath);
   if (!signingKey) return std::nullopt;
   // The same RSA key signs alike through either object; the one that already
   // signed the request has its precomputation done, which costs a signature's worth.
@@ -119,7 +148,7 @@ bssl::UniquePtr<X509_REQ> makeCertificateRequest(const std::string& host, EVP_PK
 bssl::UniquePtr<X509> makeLeafFromRequest(X509_REQ* request) {
   auto caPath = store::appGroupFilePath(caCertificateFileName);
   if (!caPath) return nullptr;
-  auto authority = readCertificatePEM(*caPath);
+  auto authority = keptCertificate(*caPath);
   if (!authority) return nullptr;
   bssl::UniquePtr<X509> leaf(X509_new());
   if (!leaf) return nullptr;

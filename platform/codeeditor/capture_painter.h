@@ -3,69 +3,67 @@
 #include <tree_sitter/api.h>
 
 #include <cstdint>
-#include <functional>
-#include <memory>
-#include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
-#include "platform/codeeditor/highlight_run.h"
-#include "platform/codeeditor/tree_sitter_language.h"
+#include "platform/codeeditor/highlight_map.h"
+#include "platform/codeeditor/highlight_style.h"
+#include "platform/codeeditor/query_predicates.h"
+#include "platform/codeeditor/syntax_layers.h"
+#include "platform/codeeditor/text_source.h"
 
 namespace codeeditor {
 
-// Parses a text with a language and its injected languages and decides, for
-// every byte, which capture draws it.
+// Decides, for every byte of a stretch of text, which capture draws it.
 //
 // Overlaps: the innermost capture wins (the one whose node starts last, and of
 // two starting together the shorter); for the same node, the later pattern
 // wins, which is the order the shipped queries are written for. Injected
-// languages draw over their host. Captures the caller does not draw (names the
-// theme has no look for) never hide an outer capture.
+// languages draw over their host. Captures the style table does not draw
+// never hide an outer capture. A stretch is painted from every capture that
+// overlaps it, so painting part of a text gives what painting all of it gives there.
 class CapturePainter {
  public:
-  using DrawsCapture = std::function<bool(std::string_view captureName)>;
-
   // Captures are painted a batch at a time, to bound the memory they take;
   // the batch's size changes nothing in the result.
   static constexpr std::size_t kDefaultPaintBatch = 4096;
 
-  CapturePainter(std::string_view text, DrawsCapture drawsCapture, std::size_t paintBatch = kDefaultPaintBatch);
+  CapturePainter(const TextSource& text, HighlightStyleTable& styles, std::size_t paintBatch = kDefaultPaintBatch);
 
-  void paint(const TreeSitterLanguage& language, const LanguageProvider* provider);
+  // The styles of the bytes of `span`, as segments tiling it.
+  std::vector<HighlightSegment> paint(const SyntaxLayers& layers, ByteSpan span);
+  // The same in two steps, for a stretch too long to copy: paint it, then
+  // hand its segments to `visit(ByteOffset start, const HighlightSegment&)`
+  // in order, as often as needed.
+  void paintSpan(const SyntaxLayers& layers, ByteSpan span);
+  template <typename Visit>
+  void forEachPaintedSegment(Visit visit) const {
+    HighlightSegment segment;
+    std::uint32_t start = painted_.start;
+    for (std::uint16_t style : paintByByte_) {
+      if (segment.bytes > 0 && segment.style != style) {
+        visit(ByteOffset{start}, segment);
+        start += segment.bytes;
+        segment.bytes = 0;
+      }
+      segment.style = style;
+      ++segment.bytes;
+    }
+    if (segment.bytes > 0) visit(ByteOffset{start}, segment);
+  }
 
-  // Runs in text order, adjacent runs of one capture joined; text drawn by no
-  // capture has no run. A run's style is the index of its capture name in
-  // captureNames().
-  std::vector<HighlightRun> runs() const;
-  const std::vector<std::string>& captureNames() const { return names_; }
+  // `span` widened to hold every drawn capture node that overlaps it, in any layer.
+  ByteSpan widenToCaptures(const SyntaxLayers& layers, ByteSpan span);
 
  private:
-  static constexpr int kMaxInjectionDepth = 4;
-  static constexpr std::uint16_t kUnpainted = 0xFFFF;
+  void paintHighlights(const TreeSitterQuery& query, TSNode root, ByteSpan span);
+  std::vector<std::uint16_t> stylesOf(const TreeSitterQuery& query);
 
-  void paintLayer(const TreeSitterLanguage& language, const LanguageProvider* provider,
-                  const std::vector<TSRange>& includedRanges, int depth);
-  void paintHighlights(const TreeSitterQuery& query, TSNode root);
-  void paintInjections(const TreeSitterQuery& query, TSNode root, const LanguageProvider& provider, int depth);
-  // The id of a drawn capture name, or kUnpainted.
-  std::uint16_t idForCapture(std::string_view name);
-
-  template <typename Visit>
-  void forEachRun(Visit visit) const;
-
-  std::string_view text_;
-  DrawsCapture drawsCapture_;
+  const TextSource& text_;
+  HighlightStyleTable& styles_;
   std::size_t paintBatch_;
-  std::vector<std::uint16_t> paintByByte_;
-  std::vector<std::string> names_;
-  std::unordered_map<std::string, std::uint16_t> idByName_;
+  ByteSpan painted_;
+  std::vector<std::uint16_t> paintByByte_;  // for the span last painted
   RegexScratch scratch_;
-  struct ParserDeleter {
-    void operator()(TSParser* parser) const { ts_parser_delete(parser); }
-  };
-  std::unique_ptr<TSParser, ParserDeleter> parser_;
 };
 
 }  // namespace codeeditor

@@ -67,13 +67,11 @@ void addPredicate(const std::vector<Step>& steps, PatternPredicates& out) {
   out.tests.push_back(std::move(test));
 }
 
-std::string_view nodeText(TSNode node, std::string_view source) {
-  std::uint32_t start = std::min<std::uint32_t>(ts_node_start_byte(node), source.size());
-  std::uint32_t end = std::clamp<std::uint32_t>(ts_node_end_byte(node), start, source.size());
-  return source.substr(start, end - start);
+std::string_view nodeText(TSNode node, const TextSource& source, std::string& buffer) {
+  return source.bytes(ts_node_start_byte(node), ts_node_end_byte(node), buffer);
 }
 
-bool holds(const CaptureTest& test, std::string_view text, const TSQueryMatch& match, std::string_view source,
+bool holds(const CaptureTest& test, std::string_view text, const TSQueryMatch& match, const TextSource& source,
            RegexScratch& scratch) {
   switch (test.kind) {
     case CaptureTest::Kind::match: {
@@ -85,7 +83,9 @@ bool holds(const CaptureTest& test, std::string_view text, const TSQueryMatch& m
     case CaptureTest::Kind::eq:
       if (test.otherCapture) {
         for (std::uint16_t i = 0; i < match.capture_count; ++i) {
-          if (match.captures[i].index == *test.otherCapture) return nodeText(match.captures[i].node, source) == text;
+          std::string buffer;
+          if (match.captures[i].index == *test.otherCapture)
+            return nodeText(match.captures[i].node, source, buffer) == text;
         }
         return false;
       }
@@ -121,12 +121,13 @@ PatternPredicates parsePatternPredicates(const TSQuery* query, std::uint32_t pat
 RegexScratch::RegexScratch() : data_(pcre2_match_data_create(1, nullptr)) {}
 RegexScratch::~RegexScratch() { pcre2_match_data_free(data_); }
 
-bool matchSatisfiesPredicates(const PatternPredicates& predicates, const TSQueryMatch& match, std::string_view source,
+bool matchSatisfiesPredicates(const PatternPredicates& predicates, const TSQueryMatch& match, const TextSource& source,
                               RegexScratch& scratch) {
+  std::string buffer;
   for (const auto& test : predicates.tests) {
     for (std::uint16_t i = 0; i < match.capture_count; ++i) {
       if (match.captures[i].index != test.capture) continue;
-      bool result = holds(test, nodeText(match.captures[i].node, source), match, source, scratch);
+      bool result = holds(test, nodeText(match.captures[i].node, source, buffer), match, source, scratch);
       if (result == test.negated) return false;
     }
   }

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/codeeditor/text_source.h"
+
 struct pcre2_real_code_8;
 struct pcre2_real_match_data_8;
 
@@ -51,7 +53,7 @@ class RegexScratch {
 // Predicates that are neither text tests nor #set! (#is-not? local, #offset!,
 // #select-adjacent!, #strip!, unknown ones) do not filter: there is no local-variable tracking, so a
 // builtin such as `require` is coloured even where it is shadowed locally.
-bool matchSatisfiesPredicates(const PatternPredicates& predicates, const TSQueryMatch& match, std::string_view source,
+bool matchSatisfiesPredicates(const PatternPredicates& predicates, const TSQueryMatch& match, const TextSource& source,
                               RegexScratch& scratch);
 
 }  // namespace codeeditor

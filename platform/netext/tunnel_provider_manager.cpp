@@ -1,10 +1,9 @@
 #include "platform/netext/tunnel_provider_manager.h"
 
-#include <uuid/uuid.h>
-
 #include <algorithm>
 
 #include "platform/foundation/simulated_device.h"
+#include "platform/foundation/uuid.h"
 #include "platform/netext/simulated_tunnels.h"
 #include "platform/netext/vpn_preferences.h"
 
@@ -79,18 +78,6 @@ struct SavedProfileForm {
   }
 };
 
-namespace {
-
-std::string newProfileIdentifier() {
-  uuid_t uuid;
-  uuid_generate_random(uuid);
-  char text[37];
-  uuid_unparse_upper(uuid, text);
-  return text;
-}
-
-}  // namespace
-
 std::shared_ptr<TunnelProviderManager> TunnelProviderManager::make() {
   return std::make_shared<TunnelProviderManager>(MakeKey());
 }
@@ -122,7 +109,7 @@ void TunnelProviderManager::saveToPreferences(SaveCompletion completion) {
     auto saved = readSavedProfiles();
     if (auto* error = std::get_if<foundation::Error>(&saved)) return completion(*error);
     auto& profiles = std::get<json::array_t>(saved);
-    std::string identifier = self->identifier_.empty() ? newProfileIdentifier() : self->identifier_;
+    std::string identifier = self->identifier_.empty() ? foundation::newUUIDString() : self->identifier_;
     auto form = SavedProfileForm::from(*self);
     form["identifier"] = identifier;
     auto same = std::find_if(profiles.begin(), profiles.end(), [&](const json& profile) {

@@ -1,11 +1,13 @@
 #include "capture/leaf_certificate.h"
 
 #include <gtest/gtest.h>
+#include <openssl/rsa.h>
 #include <openssl/x509v3.h>
 
 #include <fstream>
 #include <set>
 
+#include "capture/certificate_files.h"
 #include "capture/serial_number.h"
 #include "tests/capture/certificate_fixture.h"
 
@@ -155,47 +157,60 @@ std::set<std::string> entries(const std::filesystem::path& directory) {
   return names;
 }
 
+// Puts `bytes` at `path` as a new file, as a replacing writer does.
+void replaceFile(const std::filesystem::path& path, const std::string& bytes) {
+  auto temporary = path.string() + ".new";
+  std::ofstream(temporary, std::ios::binary) << bytes;
+  std::filesystem::rename(temporary, path);
+}
+
 TEST_F(LeafCertificate, EveryRequestGetsALeafOfItsOwnHostAndNamesOrNone) {
-  enum class Stored { asMade, earlierLeaf, junk };
+  enum class Stored { asMade, firstMadeLeaf, junk };
   struct Case {
     const char* what;
-    std::optional<Request> earlier;  // made first
-    Stored stored;                   // what then stands at the later request's file
+    std::vector<Request> made;  // before the later request, in order
+    Stored stored;              // what then stands at the later request's file
     Request later;
     bool issued;
   };
   const std::string nul("a\0b", 3);
   const Case cases[] = {
-      {"a host with a slash is refused", std::nullopt, Stored::asMade, {"x/y", {}}, false},
-      {"and does not answer for its look-alike", Request{"x/y", {}}, Stored::asMade, {"x_y", {}}, true},
-      {"a host with a NUL is refused", std::nullopt, Stored::asMade, {nul, {}}, false},
-      {"and does not answer for its look-alike", Request{nul, {}}, Stored::asMade, {"a_b", {}}, true},
-      {"a lone slash is refused, not the leaf of *", Request{"*", {}}, Stored::asMade, {"/", {}}, false},
-      {"the leaf of * is still its own", Request{"*", {}}, Stored::asMade, {"*", {}}, true},
-      {"an underscore host is not given the leaf of *", Request{"*", {}}, Stored::asMade, {"_", {}}, true},
-      {"a non-ASCII host", std::nullopt, Stored::asMade, {"bücher.example", {"bücher.example", "10.0.0.1"}}, true},
-      {"another host's file in its place", Request{"other.test", {}}, Stored::earlierLeaf, {"host.test", {}}, true},
+      {"a host with a slash is refused", {}, Stored::asMade, {"x/y", {}}, false},
+      {"and does not answer for its look-alike", {{"x/y", {}}}, Stored::asMade, {"x_y", {}}, true},
+      {"a host with a NUL is refused", {}, Stored::asMade, {nul, {}}, false},
+      {"and does not answer for its look-alike", {{nul, {}}}, Stored::asMade, {"a_b", {}}, true},
+      {"a lone slash is refused, not the leaf of *", {{"*", {}}}, Stored::asMade, {"/", {}}, false},
+      {"the leaf of * is still its own", {{"*", {}}}, Stored::asMade, {"*", {}}, true},
+      {"an underscore host is not given the leaf of *", {{"*", {}}}, Stored::asMade, {"_", {}}, true},
+      {"and * then not the leaf of _", {{"_", {}}}, Stored::asMade, {"*", {}}, true},
+      {"a non-ASCII host", {}, Stored::asMade, {"bücher.example", {"bücher.example", "10.0.0.1"}}, true},
+      {"another host's file in its place", {{"other.test", {}}}, Stored::firstMadeLeaf, {"host.test", {}}, true},
+      {"another host's file over its own, once found",
+       {{"another.test", {}}, {"own.test", {}}, {"own.test", {}}},
+       Stored::firstMadeLeaf,
+       {"own.test", {}},
+       true},
       {"other names' file in its place",
-       Request{"names.test", {"a.test"}},
-       Stored::earlierLeaf,
+       {{"names.test", {"a.test"}}},
+       Stored::firstMadeLeaf,
        {"names.test", {"b.test"}},
        true},
-      {"junk in its place", std::nullopt, Stored::junk, {"junk.test", {"junk.test"}}, true},
+      {"junk in its place", {}, Stored::junk, {"junk.test", {"junk.test"}}, true},
   };
   auto ca = readPEMCertificate(device.file("ca_cert.pem"));
   ASSERT_TRUE(ca);
   bssl::UniquePtr<EVP_PKEY> caKey(X509_get_pubkey(ca.get()));
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.what) + ": " + c.later.host);
-    std::optional<LeafFiles> earlier;
-    if (c.earlier) earlier = makeLeafCertificate(c.earlier->host, c.earlier->names);
+    std::vector<std::optional<LeafFiles>> made;
+    for (const auto& request : c.made) made.push_back(makeLeafCertificate(request.host, request.names));
     if (c.stored != Stored::asMade) {
       auto path = device.file(*leafFileName(c.later.host, c.later.names));
       if (c.stored == Stored::junk) {
-        std::ofstream(path) << "not a certificate";
+        replaceFile(path, "not a certificate");
       } else {
-        ASSERT_TRUE(earlier);
-        std::filesystem::copy_file(earlier->leafCertificate, path, std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(made.front());
+        replaceFile(path, readBytes(made.front()->leafCertificate));
       }
     }
     auto before = entries(device.container());
@@ -215,9 +230,49 @@ TEST_F(LeafCertificate, EveryRequestGetsALeafOfItsOwnHostAndNamesOrNone) {
     for (auto& name : expectedNames) name = name == "10.0.0.1" ? "ip:10.0.0.1" : name;
     EXPECT_EQ(alternativeNames(leaf.get()), expectedNames);
     EXPECT_EQ(X509_verify(leaf.get(), caKey.get()), 1);
-    if (earlier && c.stored == Stored::asMade && c.earlier->host == c.later.host) {
-      EXPECT_EQ(files->leafCertificate, earlier->leafCertificate);
+  }
+}
+
+TEST_F(LeafCertificate, ReplacedAuthorityFilesAreReadAgain) {
+  struct Case {
+    const char* what;
+    bool byRename;  // else removed and written anew, as a new authority's files are
+  };
+  for (const Case c : {Case{"renamed over", true}, Case{"removed and written", false}}) {
+    SCOPED_TRACE(c.what);
+    auto before = makeLeafCertificate(std::string("before-") + c.what, {});
+    ASSERT_TRUE(before);
+    bssl::UniquePtr<RSA> rsa(RSA_new());
+    bssl::UniquePtr<BIGNUM> exponent(BN_new());
+    bssl::UniquePtr<EVP_PKEY> key(EVP_PKEY_new());
+    ASSERT_TRUE(BN_set_word(exponent.get(), RSA_F4) && RSA_generate_key_ex(rsa.get(), 2048, exponent.get(), nullptr));
+    ASSERT_TRUE(EVP_PKEY_assign_RSA(key.get(), rsa.release()));
+    auto written = device.file("written.key");
+    ASSERT_TRUE(writePrivateKeyPEM(written, key.get()));
+    // Any certificate serves as the issuer's name; the earlier leaf's subject is known.
+    const std::pair<const char*, std::string> replacements[] = {
+        {"child.key", readBytes(written)},
+        {"ca_key.key", readBytes(written)},
+        {"ca_cert.pem", readBytes(before->leafCertificate)},
+    };
+    for (const auto& [name, bytes] : replacements) {
+      if (c.byRename) {
+        replaceFile(device.file(name), bytes);
+      } else {
+        std::filesystem::remove(device.file(name));
+        std::ofstream(device.file(name), std::ios::binary) << bytes;
+      }
     }
+    auto files = makeLeafCertificate(std::string("after-") + c.what, {});
+    ASSERT_TRUE(files);
+    auto leaf = readPEMCertificate(files->leafCertificate);
+    ASSERT_TRUE(leaf);
+    bssl::UniquePtr<EVP_PKEY> leafKey(X509_get_pubkey(leaf.get()));
+    EXPECT_EQ(EVP_PKEY_cmp(leafKey.get(), key.get()), 1);  // the request's key
+    EXPECT_EQ(X509_verify(leaf.get(), key.get()), 1);      // the signing key
+    EXPECT_EQ(
+        nameEntries(X509_get_issuer_name(leaf.get())),
+        (std::vector<std::string>{"C=US", std::string("O=before-") + c.what, std::string("CN=before-") + c.what}));
   }
 }
 

@@ -146,12 +146,15 @@ TEST(CapturePainter, TheSizeOfAPaintBatchChangesNothing) {
   std::string text = "{\"a\": [1, \"x\", {\"long key\": 2.5}], \"b\": null, \"\xC3\xA9\": \"\xF0\x9F\x98\x80 y\"}";
   auto language = jsonWithQuery("(pair) @pair (pair key: (_) @key) (string) @string (number) @number (array) @array");
   auto paint = [&](std::size_t batch) {
-    CapturePainter painter(
-        text, [](std::string_view) { return true; }, batch);
-    painter.paint(*language, nullptr);
+    StringTextSource source(text);
+    ParserOwner parser(ts_parser_new());
+    SyntaxLayers layers(language, nullptr, source, parser.get());
+    HighlightStyleTable styles(
+        std::make_shared<NamedTheme>(std::vector<std::string>{"pair", "key", "string", "number", "array"}));
+    CapturePainter painter(source, styles, batch);
     std::vector<Span> out;
-    for (const auto& run : painter.runs()) {
-      out.push_back({run.range.location.value, run.range.length, painter.captureNames()[run.style]});
+    for (const auto& run : highlightRuns(source, painter.paint(layers, {0, static_cast<std::uint32_t>(text.size())}))) {
+      out.push_back({run.range.location.value, run.range.length, styles.styles()[run.style].captureName});
     }
     return out;
   };

@@ -1,0 +1,239 @@
+#include "platform/codeeditor/syntax_layers.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <utility>
+
+namespace codeeditor {
+namespace {
+
+TSRange rangeOf(TSNode node) {
+  return {ts_node_start_point(node), ts_node_end_point(node), ts_node_start_byte(node), ts_node_end_byte(node)};
+}
+
+// The node's text, less its children's unless they belong to the injection.
+void appendContentRanges(TSNode node, bool includeChildren, std::vector<TSRange>& out) {
+  TSRange whole = rangeOf(node);
+  if (includeChildren || ts_node_child_count(node) == 0) {
+    if (whole.end_byte > whole.start_byte) out.push_back(whole);
+    return;
+  }
+  TSRange gap{whole.start_point, {}, whole.start_byte, 0};
+  for (std::uint32_t i = 0, n = ts_node_child_count(node); i <= n; ++i) {
+    TSRange next = i < n ? rangeOf(ts_node_child(node, i))
+                         : TSRange{whole.end_point, whole.end_point, whole.end_byte, whole.end_byte};
+    gap.end_point = next.start_point;
+    gap.end_byte = next.start_byte;
+    if (gap.end_byte > gap.start_byte) out.push_back(gap);
+    gap.start_point = next.end_point;
+    gap.start_byte = next.end_byte;
+  }
+}
+
+// The injections a layer's tree asks for, without trees, in painting order.
+std::vector<SyntaxLayer> findInjections(const SyntaxLayer& host, const TextSource& text,
+                                        const LanguageProvider& provider) {
+  std::vector<SyntaxLayer> separate;
+  if (!host.tree || !host.language->injectionsQuery) return separate;
+  const TreeSitterQuery& query = *host.language->injectionsQuery;
+  QueryCursorOwner cursor(ts_query_cursor_new());
+  ts_query_cursor_exec(cursor.get(), query.raw(), ts_tree_root_node(host.tree.get()));
+  RegexScratch scratch;
+  std::map<std::pair<std::uint32_t, std::string>, SyntaxLayer> combined;  // by pattern and language name
+  TSQueryMatch match;
+  while (ts_query_cursor_next_match(cursor.get(), &match)) {
+    const auto& predicates = query.predicates(match.pattern_index);
+    if (!matchSatisfiesPredicates(predicates, match, text, scratch)) continue;
+    std::optional<std::string> name;
+    if (auto it = predicates.properties.find("injection.language"); it != predicates.properties.end())
+      name = it->second;
+    std::vector<TSNode> contents;
+    for (std::uint16_t i = 0; i < match.capture_count; ++i) {
+      std::string_view capture = query.captureName(match.captures[i].index);
+      TSNode node = match.captures[i].node;
+      if (capture == "injection.content") {
+        contents.push_back(node);
+      } else if (capture == "injection.language" && !name) {
+        std::string buffer;
+        name = std::string(text.bytes(ts_node_start_byte(node), ts_node_end_byte(node), buffer));
+      }
+    }
+    if (!name || contents.empty()) continue;
+    bool includeChildren = predicates.properties.contains("injection.include-children");
+    bool isCombined = predicates.properties.contains("injection.combined");
+    SyntaxLayer* target = nullptr;
+    if (isCombined) {
+      auto key = std::make_pair(match.pattern_index, *name);
+      auto it = combined.find(key);
+      if (it == combined.end()) {
+        auto language = provider.languageForInjection(*name);
+        if (!language) continue;
+        SyntaxLayer layer;
+        layer.language = std::move(language);
+        layer.pattern = match.pattern_index;
+        layer.languageName = *name;
+        layer.combined = true;
+        it = combined.emplace(key, std::move(layer)).first;
+      }
+      target = &it->second;
+    } else {
+      auto language = provider.languageForInjection(*name);
+      if (!language) continue;
+      separate.emplace_back();
+      target = &separate.back();
+      target->language = std::move(language);
+      target->pattern = match.pattern_index;
+      target->languageName = *name;
+    }
+    for (TSNode node : contents) appendContentRanges(node, includeChildren, target->includedRanges);
+  }
+  for (auto& [key, layer] : combined) separate.push_back(std::move(layer));
+  std::erase_if(separate, [](const SyntaxLayer& layer) { return layer.includedRanges.empty(); });
+  for (auto& layer : separate) {
+    std::sort(layer.includedRanges.begin(), layer.includedRanges.end(),
+              [](const TSRange& a, const TSRange& b) { return a.start_byte < b.start_byte; });
+  }
+  return separate;
+}
+
+TreeOwner parse(const SyntaxLayer& layer, const TextSource& text, TSParser* parser, const TSTree* oldTree) {
+  if (!parser || !layer.language->grammar || !ts_parser_set_language(parser, layer.language->grammar)) return nullptr;
+  const auto& ranges = layer.includedRanges;
+  if (!ts_parser_set_included_ranges(parser, ranges.empty() ? nullptr : ranges.data(),
+                                     static_cast<std::uint32_t>(ranges.size()))) {
+    return nullptr;
+  }
+  return TreeOwner(ts_parser_parse(parser, oldTree, text.input()));
+}
+
+void appendSpans(const std::vector<TSRange>& ranges, std::vector<ByteSpan>& out) {
+  for (const auto& range : ranges) out.push_back({range.start_byte, range.end_byte});
+}
+
+// Where a position of the old text lies in the new one; positions inside the
+// replaced bytes widen to the whole new stretch.
+std::uint32_t shiftStart(std::uint32_t byte, const TSInputEdit& edit) {
+  if (byte >= edit.old_end_byte) return byte - edit.old_end_byte + edit.new_end_byte;
+  return std::min(byte, edit.start_byte);
+}
+std::uint32_t shiftEnd(std::uint32_t byte, const TSInputEdit& edit) {
+  if (byte >= edit.old_end_byte) return byte - edit.old_end_byte + edit.new_end_byte;
+  return byte > edit.start_byte ? edit.new_end_byte : byte;
+}
+
+std::vector<ByteSpan> shiftedSpans(const std::vector<TSRange>& ranges, const TSInputEdit& edit) {
+  std::vector<ByteSpan> spans;
+  for (const auto& range : ranges)
+    spans.push_back({shiftStart(range.start_byte, edit), shiftEnd(range.end_byte, edit)});
+  return spans;
+}
+
+ByteSpan hull(const std::vector<ByteSpan>& spans) {
+  if (spans.empty()) return {};
+  return {spans.front().start, spans.back().end};
+}
+
+void build(SyntaxLayer& layer, const TextSource& text, const LanguageProvider* provider, TSParser* parser, int depth) {
+  layer.tree = parse(layer, text, parser, nullptr);
+  if (!provider || depth >= SyntaxLayers::kMaxInjectionDepth) return;
+  layer.injections = findInjections(layer, text, *provider);
+  for (auto& injection : layer.injections) build(injection, text, provider, parser, depth + 1);
+}
+
+void reparse(SyntaxLayer& layer, const TSInputEdit& edit, const TextSource& text, const LanguageProvider* provider,
+             TSParser* parser, int depth, std::vector<ByteSpan>& changed) {
+  TreeOwner old = std::move(layer.tree);
+  if (old) ts_tree_edit(old.get(), &edit);
+  layer.tree = parse(layer, text, parser, old.get());
+  if (old && layer.tree) {
+    std::uint32_t count = 0;
+    TSRange* ranges = ts_tree_get_changed_ranges(old.get(), layer.tree.get(), &count);
+    for (std::uint32_t i = 0; i < count; ++i) changed.push_back({ranges[i].start_byte, ranges[i].end_byte});
+    std::free(ranges);
+  } else if (layer.tree) {
+    appendSpans(layer.includedRanges, changed);
+    if (layer.includedRanges.empty()) changed.push_back({0, text.byteLength()});
+  }
+  if (!provider || depth >= SyntaxLayers::kMaxInjectionDepth) return;
+
+  std::vector<SyntaxLayer> previous = std::move(layer.injections);
+  std::vector<std::vector<ByteSpan>> previousSpans;
+  for (const auto& injection : previous) previousSpans.push_back(shiftedSpans(injection.includedRanges, edit));
+  std::vector<bool> reused(previous.size(), false);
+  layer.injections = findInjections(layer, text, *provider);
+  for (auto& injection : layer.injections) {
+    std::vector<ByteSpan> spans;
+    appendSpans(injection.includedRanges, spans);
+    ByteSpan wanted = hull(spans);
+    // The same injection as before: same pattern and language, over the same stretch.
+    std::size_t match = previous.size();
+    for (std::size_t i = 0; i < previous.size() && match == previous.size(); ++i) {
+      const auto& old = previous[i];
+      if (reused[i] || old.pattern != injection.pattern || old.languageName != injection.languageName ||
+          old.combined != injection.combined) {
+        continue;
+      }
+      ByteSpan had = hull(previousSpans[i]);
+      if (injection.combined || (had.start <= wanted.end && wanted.start <= had.end)) match = i;
+    }
+    if (match == previous.size()) {
+      build(injection, text, provider, parser, depth + 1);
+      changed.insert(changed.end(), spans.begin(), spans.end());
+      continue;
+    }
+    reused[match] = true;
+    for (const auto& span : spans) {
+      if (std::find(previousSpans[match].begin(), previousSpans[match].end(), span) == previousSpans[match].end())
+        changed.push_back(span);
+    }
+    for (const auto& span : previousSpans[match]) {
+      if (std::find(spans.begin(), spans.end(), span) == spans.end()) changed.push_back(span);
+    }
+    injection.tree = std::move(previous[match].tree);
+    injection.injections = std::move(previous[match].injections);
+    reparse(injection, edit, text, provider, parser, depth + 1, changed);
+  }
+  for (std::size_t i = 0; i < previous.size(); ++i) {
+    if (!reused[i]) changed.insert(changed.end(), previousSpans[i].begin(), previousSpans[i].end());
+  }
+}
+
+SyntaxLayer copyLayer(const SyntaxLayer& layer) {
+  SyntaxLayer copy;
+  copy.language = layer.language;
+  copy.includedRanges = layer.includedRanges;
+  if (layer.tree) copy.tree.reset(ts_tree_copy(layer.tree.get()));
+  copy.pattern = layer.pattern;
+  copy.languageName = layer.languageName;
+  copy.combined = layer.combined;
+  for (const auto& injection : layer.injections) copy.injections.push_back(copyLayer(injection));
+  return copy;
+}
+
+}  // namespace
+
+SyntaxLayers::SyntaxLayers(std::shared_ptr<const TreeSitterLanguage> language,
+                           std::shared_ptr<const LanguageProvider> provider, const TextSource& text, TSParser* parser)
+    : provider_(std::move(provider)) {
+  if (!language) return;
+  root_ = std::make_unique<SyntaxLayer>();
+  root_->language = std::move(language);
+  build(*root_, text, provider_.get(), parser, 0);
+}
+
+SyntaxLayers SyntaxLayers::copy() const {
+  SyntaxLayers copy;
+  copy.provider_ = provider_;
+  if (root_) copy.root_ = std::make_unique<SyntaxLayer>(copyLayer(*root_));
+  return copy;
+}
+
+std::vector<ByteSpan> SyntaxLayers::applyEdit(const TSInputEdit& edit, const TextSource& text, TSParser* parser) {
+  std::vector<ByteSpan> changed;
+  if (root_) reparse(*root_, edit, text, provider_.get(), parser, 0, changed);
+  return changed;
+}
+
+}  // namespace codeeditor

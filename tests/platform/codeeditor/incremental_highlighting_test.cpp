@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/codeeditor/text_view.h"
+#include "platform/languages/language_definitions.h"
+#include "tests/platform/codeeditor/text_view_fixtures.h"
+
+namespace codeeditor {
+namespace {
+
+using testing::press;
+
+// Draws every capture name, each in a colour of its own.
+class EveryNameTheme final : public Theme {
+ public:
+  uikit::Font font() const override { return uikit::Font::monospacedSystemFont(14, uikit::FontWeight::regular); }
+  uikit::Color textColor() const override { return uikit::Color::black(); }
+  uikit::Color gutterBackgroundColor() const override { return uikit::Color::white(); }
+  uikit::Color gutterHairlineColor() const override { return uikit::Color::black(); }
+  uikit::Color lineNumberColor() const override { return uikit::Color::black(); }
+  uikit::Font lineNumberFont() const override { return font(); }
+  uikit::Color selectedLineBackgroundColor() const override { return uikit::Color::white(); }
+  uikit::Color selectedLinesLineNumberColor() const override { return uikit::Color::black(); }
+  uikit::Color selectedLinesGutterBackgroundColor() const override { return uikit::Color::clear(); }
+  uikit::Color invisibleCharactersColor() const override { return uikit::Color::black(); }
+  uikit::Color pageGuideHairlineColor() const override { return uikit::Color::black(); }
+  uikit::Color pageGuideBackgroundColor() const override { return uikit::Color::white(); }
+  uikit::Color markedTextBackgroundColor() const override { return uikit::Color::white(); }
+  double markedTextBackgroundCornerRadius() const override { return 0; }
+  std::optional<uikit::Color> textColorForHighlight(std::string_view name) const override {
+    return uikit::Color::fromRgb8(static_cast<int>(std::hash<std::string_view>{}(name) % 256), 0, 0);
+  }
+  std::optional<uikit::Font> fontForHighlight(std::string_view) const override { return std::nullopt; }
+  FontTraits fontTraitsForHighlight(std::string_view) const override { return {}; }
+  std::optional<Shadow> shadowForHighlight(std::string_view) const override { return std::nullopt; }
+};
+
+class WebLanguages final : public LanguageProvider {
+ public:
+  std::shared_ptr<const TreeSitterLanguage> languageForInjection(std::string_view name) const override {
+    if (name == "javascript") return languages::javascript();
+    if (name == "css") return languages::css();
+    return nullptr;
+  }
+};
+
+struct NamedRun {
+  std::uint32_t location;
+  std::uint32_t length;
+  std::string name;
+  bool operator==(const NamedRun&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const NamedRun& run) {
+  return out << "{" << run.location << ", " << run.length << ", " << run.name << "}";
+}
+
+std::vector<NamedRun> named(const std::vector<HighlightRun>& runs, const std::vector<HighlightStyle>& styles) {
+  std::vector<NamedRun> out;
+  for (const auto& run : runs)
+    out.push_back({run.range.location.value, run.range.length, styles[run.style].captureName});
+  return out;
+}
+
+std::shared_ptr<const EditorState> stateOf(const std::string& text, bool html) {
+  auto theme = std::make_shared<EveryNameTheme>();
+  if (html) return std::make_shared<EditorState>(text, theme, languages::html(), std::make_shared<WebLanguages>());
+  return std::make_shared<EditorState>(text, theme, languages::json(), nullptr);
+}
+
+void expectAsFromScratch(const TextView& view, bool html, const std::string& context) {
+  auto scratch = stateOf(view.text(), html);
+  ASSERT_EQ(named(view.highlightRuns(), view.highlightStyles()),
+            named(scratch->highlightRuns(), scratch->highlightStyles()))
+      << context << "\ntext: " << view.text();
+}
+
+struct RandomEdits {
+  const char* name;
+  bool html;
+  std::string text;
+  std::vector<std::string> typed;
+};
+
+TEST(IncrementalHighlighting, EqualsAFromScratchBuildAfterRandomEdits) {
+  const std::vector<RandomEdits> cases = {
+      {"json",
+       false,
+       "[\n  {\"id\": 1, \"name\": \"a \\\"b\\\"\", \"tags\": [\"x\", true, null]},\n  {\"k\": -2.5e3}\n]\n",
+       {"\"", "{", "}", "[", "]", ":", ",", "1", "a", "\\", " ", "\n", "t", "\xC3\xA9", "\xF0\x9F\x98\x80"}},
+      {"html with script and style",
+       true,
+       "<html>\n<p class=\"c\">Hi <b>you</b></p>\n<script>let a = `t${1}`; // c\n</script>\n"
+       "<style>p { color: red; }</style>\n<!-- note -->\n</html>\n",
+       {"<", ">", "/", "\"", "=", " ", "\n", "s", "c", "r", "i", "p", "t", "{", "}", "`", "$", ";", "-", "!"}},
+  };
+  for (const auto& c : cases) {
+    std::mt19937 random(11);
+    TextView view;
+    view.setState(stateOf(c.text, c.html));
+    for (int step = 0; step < 300; ++step) {
+      std::uint32_t length = view.length().value;
+      std::uint32_t at = random() % (length + 1);
+      std::uint32_t span = random() % 4 == 0 ? random() % 6 : 0;
+      view.setSelectedRange({at, span});
+      if (random() % 3 == 0) {
+        view.deleteBackward();
+      } else {
+        view.insertText(c.typed[random() % c.typed.size()]);
+      }
+      expectAsFromScratch(view, c.html, std::string(c.name) + " step " + std::to_string(step));
+    }
+    // Undo runs through the same path.
+    while (view.undoManager().canUndo()) view.undoManager().undo();
+    EXPECT_EQ(view.text(), c.text);
+    expectAsFromScratch(view, c.html, std::string(c.name) + " after undoing everything");
+  }
+}
+
+// The capture name of every UTF-16 unit ("" where none draws).
+std::vector<std::string> namePerUnit(const std::vector<NamedRun>& runs, std::uint32_t length) {
+  std::vector<std::string> names(length);
+  for (const auto& run : runs) std::fill_n(names.begin() + run.location, run.length, run.name);
+  return names;
+}
+
+TEST(IncrementalHighlighting, RepaintsOnlyWhereTheCapturesChanged) {
+  struct Case {
+    const char* name;
+    std::uint32_t at;
+    std::string typed;
+  };
+  const std::string text = R"([{"a": 12}, {"b": 3}])";
+  const std::vector<Case> cases = {
+      {"a digit in a number", 8, "5"},
+      {"white space between values", 11, " "},
+      {"a letter in a key", 4, "x"},
+      {"a quote that opens a string", 11, "\""},
+      {"a brace that breaks the structure", 1, "}"},
+  };
+  for (const auto& c : cases) {
+    TextView view;
+    auto state = stateOf(text, false);
+    view.setState(state);
+    view.setSelectedRange({c.at, 0});
+    press(view, c.typed);
+    // The units whose capture differs from before; the typed ones had none.
+    auto before = namePerUnit(named(state->highlightRuns(), state->highlightStyles()), summarize(state->text()).utf16);
+    auto after = namePerUnit(named(view.highlightRuns(), view.highlightStyles()), view.length().value);
+    before.insert(before.begin() + c.at, c.typed.size(), "");
+    std::vector<Utf16Range> changed;
+    for (std::uint32_t unit = 0; unit < after.size(); ++unit) {
+      if (before[unit] == after[unit]) continue;
+      if (!changed.empty() && changed.back().end().value == unit) {
+        ++changed.back().length;
+      } else {
+        changed.push_back({{unit}, 1});
+      }
+    }
+    EXPECT_EQ(view.lastRepaintedRanges(), changed) << c.name;
+    expectAsFromScratch(view, false, c.name);
+  }
+}
+
+TEST(IncrementalHighlighting, LeavesTheInstalledStateWhole) {
+  auto state = stateOf(R"({"a": [1, 2]})", false);
+  auto runsBefore = state->highlightRuns();
+  TextView view;
+  view.setState(state);
+  view.setSelectedRange({1, 0});
+  press(view, "\"b\": \"c\", ");
+  EXPECT_EQ(state->text(), R"({"a": [1, 2]})");
+  EXPECT_EQ(state->highlightRuns(), runsBefore);
+  // A second view from the same state starts from the state, not from the first view's edits.
+  TextView other;
+  other.setState(state);
+  EXPECT_EQ(named(other.highlightRuns(), other.highlightStyles()), named(runsBefore, state->highlightStyles()));
+  expectAsFromScratch(view, false, "edited view");
+}
+
+TEST(IncrementalHighlighting, TypingIntoALargeDocument) {
+  std::string text = "[\n";
+  while (text.size() < (1u << 20))
+    text += R"(  {"id": 12345, "name": "sample", "ok": true, "ratio": 0.5},)"
+            "\n";
+  text += "  {}\n]\n";
+  TextView view;
+  view.setState(stateOf(text, false));
+  std::mt19937 random(5);
+  for (int i = 0; i < 50; ++i) {
+    view.setSelectedRange({random() % view.length().value, 0});
+    press(view, i % 5 == 0 ? "\"" : "7");
+  }
+  expectAsFromScratch(view, false, "large document");
+}
+
+}  // namespace
+}  // namespace codeeditor
