@@ -4,17 +4,17 @@
 
 namespace uikit {
 
-nlohmann::ordered_json Layer::snapshot() const {
+nlohmann::json Layer::snapshot() const {
   return {{"borderColor", toJson(borderColor)},
           {"borderWidth", borderWidth},
           {"cornerRadius", cornerRadius},
           {"masksToBounds", masksToBounds},
-          {"mask", mask ? mask->snapshot() : nlohmann::ordered_json()}};
+          {"mask", mask ? mask->snapshot() : nlohmann::json()}};
 }
 
-nlohmann::ordered_json ShapeLayer::snapshot() const {
+nlohmann::json ShapeLayer::snapshot() const {
   auto json = Layer::snapshot();
-  json["path"] = path ? toJson(*path) : nlohmann::ordered_json();
+  json["path"] = path ? toJson(*path) : nlohmann::json();
   return json;
 }
 

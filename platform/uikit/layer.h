@@ -23,7 +23,7 @@ class Layer {
 
   // {"borderColor", "borderWidth", "cornerRadius", "masksToBounds", "mask"}:
   // the mask is null or the mask layer's own snapshot.
-  virtual nlohmann::ordered_json snapshot() const;
+  virtual nlohmann::json snapshot() const;
 };
 
 // A layer that is a path, as used for masks.
@@ -32,7 +32,7 @@ class ShapeLayer : public Layer {
   std::optional<BezierPath> path;
 
   // The layer's keys plus "path": null or {"rect", "roundedCorners": ["topLeft", ...], "cornerRadii"}.
-  nlohmann::ordered_json snapshot() const override;
+  nlohmann::json snapshot() const override;
 };
 
 }  // namespace uikit

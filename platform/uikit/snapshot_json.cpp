@@ -2,19 +2,19 @@
 
 namespace uikit {
 
-nlohmann::ordered_json toJson(Point point) { return {{"x", point.x}, {"y", point.y}}; }
+nlohmann::json toJson(Point point) { return {{"x", point.x}, {"y", point.y}}; }
 
-nlohmann::ordered_json toJson(Size size) { return {{"width", size.width}, {"height", size.height}}; }
+nlohmann::json toJson(Size size) { return {{"width", size.width}, {"height", size.height}}; }
 
-nlohmann::ordered_json toJson(const Rect& rect) {
+nlohmann::json toJson(const Rect& rect) {
   return {{"x", rect.origin.x}, {"y", rect.origin.y}, {"width", rect.size.width}, {"height", rect.size.height}};
 }
 
-nlohmann::ordered_json toJson(const EdgeInsets& insets) {
+nlohmann::json toJson(const EdgeInsets& insets) {
   return {{"top", insets.top}, {"left", insets.left}, {"bottom", insets.bottom}, {"right", insets.right}};
 }
 
-nlohmann::ordered_json toJson(const Color& color) {
+nlohmann::json toJson(const Color& color) {
   return {{"red", color.red},
           {"green", color.green},
           {"blue", color.blue},
@@ -22,8 +22,8 @@ nlohmann::ordered_json toJson(const Color& color) {
           {"colorSpace", color.colorSpace == ColorSpace::genericRGB ? "genericRGB" : "sRGB"}};
 }
 
-nlohmann::ordered_json toJson(const BezierPath& path) {
-  auto corners = nlohmann::ordered_json::array();
+nlohmann::json toJson(const BezierPath& path) {
+  auto corners = nlohmann::json::array();
   const std::pair<unsigned, const char*> names[] = {{rectCornerTopLeft, "topLeft"},
                                                     {rectCornerTopRight, "topRight"},
                                                     {rectCornerBottomLeft, "bottomLeft"},

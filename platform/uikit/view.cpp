@@ -127,21 +127,21 @@ TextInputView* View::simulatedTextInput() {
   return nullptr;
 }
 
-nlohmann::ordered_json View::inspect() const {
-  auto subviewClasses = nlohmann::ordered_json::array();
+nlohmann::json View::inspect() const {
+  auto subviewClasses = nlohmann::json::array();
   for (const auto& subview : subviews_) subviewClasses.push_back(subview->className());
-  return {{"class", className()},
-          {"tag", hostTag ? nlohmann::ordered_json(*hostTag) : nlohmann::ordered_json()},
-          {"nativeID", nativeID},
-          {"frame", toJson(frame_)},
-          {"bounds", toJson(bounds_)},
-          {"backgroundColor", backgroundColor ? toJson(*backgroundColor) : nlohmann::ordered_json()},
-          {"layer", layer_->snapshot()},
-          {"isFirstResponder", isFirstResponder()},
-          {"inputAccessoryView",
-           inputAccessoryView_ ? nlohmann::ordered_json(inputAccessoryView_->className()) : nlohmann::ordered_json()},
-          {"inputViewsReloads", inputViewsReloads_},
-          {"subviews", subviewClasses}};
+  return {
+      {"class", className()},
+      {"tag", hostTag ? nlohmann::json(*hostTag) : nlohmann::json()},
+      {"nativeID", nativeID},
+      {"frame", toJson(frame_)},
+      {"bounds", toJson(bounds_)},
+      {"backgroundColor", backgroundColor ? toJson(*backgroundColor) : nlohmann::json()},
+      {"layer", layer_->snapshot()},
+      {"isFirstResponder", isFirstResponder()},
+      {"inputAccessoryView", inputAccessoryView_ ? nlohmann::json(inputAccessoryView_->className()) : nlohmann::json()},
+      {"inputViewsReloads", inputViewsReloads_},
+      {"subviews", subviewClasses}};
 }
 
 }  // namespace uikit

@@ -93,7 +93,7 @@ class View : public std::enable_shared_from_this<View> {
   // (null when none), "layer" (see `Layer::snapshot`), "isFirstResponder",
   // "inputAccessoryView" (its class name or null), "inputViewsReloads" and
   // "subviews" (their class names). A subclass adds its own keys to the base's.
-  virtual nlohmann::ordered_json inspect() const;
+  virtual nlohmann::json inspect() const;
 
  private:
   void removeSubview(const View* view);

@@ -49,7 +49,8 @@ Host.registerRoot('Bramblecourt', async ({rootTag}) => {
   show('measure 5 after height null', ui.measure(5));
 
   const header = ui.inspect(2);
-  show('inspect 2', {class: header.class, tag: header.tag, nativeID: header.nativeID, frame: header.frame,
+  const {x, y, width, height} = header.frame;
+  show('inspect 2', {class: header.class, tag: header.tag, nativeID: header.nativeID, frame: [x, y, width, height],
                      subviews: header.subviews});
   show('inspect 5', {class: ui.inspect(5).class, nativeID: ui.inspect(5).nativeID, subviews: ui.inspect(5).subviews});
   ui.updateView(2, 'View', {nativeID: null});

@@ -96,14 +96,14 @@ TEST(View, SnapshotShowsLayerMaskBackgroundAndSubviews) {
   EXPECT_EQ(json["class"], "UIView");
   EXPECT_EQ(json["tag"], 7);
   EXPECT_EQ(json["nativeID"], "header");
-  EXPECT_EQ(json["frame"], (nlohmann::ordered_json{{"x", 1}, {"y", 2}, {"width", 30}, {"height", 40}}));
+  EXPECT_EQ(json["frame"], (nlohmann::json{{"x", 1}, {"y", 2}, {"width", 30}, {"height", 40}}));
   EXPECT_EQ(json["bounds"]["x"], 0);
   EXPECT_EQ(json["backgroundColor"]["alpha"], 1);
   EXPECT_EQ(json["layer"]["borderColor"]["colorSpace"], "genericRGB");
   EXPECT_EQ(json["layer"]["borderWidth"], 0.5);
   EXPECT_EQ(json["layer"]["masksToBounds"], true);
   EXPECT_EQ(json["layer"]["mask"]["path"]["roundedCorners"], (nlohmann::json{"topLeft", "bottomRight"}));
-  EXPECT_EQ(json["layer"]["mask"]["path"]["cornerRadii"], (nlohmann::ordered_json{{"width", 10}, {"height", 10}}));
+  EXPECT_EQ(json["layer"]["mask"]["path"]["cornerRadii"], (nlohmann::json{{"width", 10}, {"height", 10}}));
   EXPECT_EQ(json["subviews"], (nlohmann::json{"UIView"}));
   EXPECT_EQ(json["isFirstResponder"], false);
   EXPECT_TRUE(json["inputAccessoryView"].is_null());
