@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "editor/code_editor_shadow_view.h"
 #include "editor/code_editor_view.h"
 #include "platform/host/bridge.h"
 
@@ -23,16 +24,10 @@ std::optional<std::int64_t> tagOf(double node) {
   return std::int64_t(node);
 }
 
-// Taken by the editor's layout node; until there is one the host's plain node
-// the factory makes ignores them.
-host::ExportEntry layoutOnly(std::string name, std::string type) {
-  return host::LayoutPropEntry{std::move(name), std::move(type), [](host::ShadowView&, const host::PropValue&) {}};
-}
-
 }  // namespace
 
 std::vector<host::ExportEntry> CodeEditorTextViewManager::exportEntries() const {
-  return {
+  std::vector<host::ExportEntry> entries{
       viewProp("showLineNumbers", "BOOL", &View::setShowLineNumbers, true),
       viewProp("showPageGuide", "BOOL", &View::setShowPageGuide, false),
       viewProp("pageGuideColumn", "NSNumber", &View::setPageGuideColumn, Value(80)),
@@ -62,15 +57,16 @@ std::vector<host::ExportEntry> CodeEditorTextViewManager::exportEntries() const 
       viewProp("onSearchResultChange", kEvent, &View::setOnSearchResultChange),
       viewProp("onFocus", kEvent, &View::setOnFocus),
       viewProp("onBlur", kEvent, &View::setOnBlur),
-      layoutOnly("text", "NSString"),
-      layoutOnly("textBottomInset", "NSNumber"),
-      layoutOnly("fontSize", "NSNumber"),
-      layoutOnly("wrapLines", "BOOL"),
-      layoutOnly("showLineNumbers", "BOOL"),
   };
+  for (auto& entry : CodeEditorShadowView::layoutPropEntries()) entries.push_back(std::move(entry));
+  return entries;
 }
 
 std::shared_ptr<uikit::View> CodeEditorTextViewManager::view() { return CodeEditorView::initWithBridge(bridge()); }
+
+std::shared_ptr<host::ShadowView> CodeEditorTextViewManager::shadowView() {
+  return std::make_shared<CodeEditorShadowView>();
+}
 
 void CodeEditorTextViewManager::blurOnMainQueue(double node) {
   // The manager lives as long as its bridge's UI manager, which the item

@@ -9,7 +9,7 @@
 namespace editor {
 
 // The module through which the bundle places `CodeEditorTextView`: its export
-// table, its view factory and its `blur` command. It keeps no reference to
+// table, its view and layout-node factories and its `blur` command. It keeps no reference to
 // the views it makes; the UI manager's registry is the way from a tag to a view.
 class CodeEditorTextViewManager final : public host::ViewManager {
  public:
@@ -20,6 +20,8 @@ class CodeEditorTextViewManager final : public host::ViewManager {
   std::vector<host::ExportEntry> exportEntries() const override;
   // A new editor view from the manager's bridge, made even without one.
   std::shared_ptr<uikit::View> view() override;
+  // A new layout node, on the layout thread.
+  std::shared_ptr<host::ShadowView> shadowView() override;
 
   // The command: `blurOnMainQueue` for the tag of an editor's view.
   void blur(double node) { blurOnMainQueue(node); }

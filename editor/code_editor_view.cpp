@@ -3,7 +3,6 @@
 #include "editor/basic_character_pair.h"
 #include "editor/lumenkite_light_theme.h"
 #include "editor/prop_numbers.h"
-#include "editor/text_view_container.h"
 #include "platform/uikit/keyboard.h"
 
 namespace editor {
@@ -11,7 +10,6 @@ namespace editor {
 CodeEditorView::CodeEditorView(Passkey)
     : uikit::View(uikit::Rect{}),
       textView_(std::make_shared<codeeditor::TextView>()),
-      textViewContainer_(std::make_shared<TextViewContainer>(textView_)),
       keyboardToolbarView_(std::make_shared<keyboardtools::KeyboardToolbarView>()) {}
 
 CodeEditorView::~CodeEditorView() = default;
@@ -26,7 +24,7 @@ std::shared_ptr<CodeEditorView> CodeEditorView::initWithBridge(host::Bridge* bri
   editor.backgroundColor = view->shouldFillBackground_
                                ? makeLightTheme(fontSizeValue(view->fontSize_))->backgroundColor()
                                : uikit::Color::clear();
-  view->addSubview(view->textViewContainer_);
+  view->addSubview(view->textView_);
 
   editor.lineHeightMultiplier = floatingValue(view->lineHeightMultiplier_);
   editor.lineSelectionDisplayType = view->lineSelectionDisplayType_;
@@ -79,7 +77,7 @@ std::shared_ptr<CodeEditorView> CodeEditorView::initWithBridge(host::Bridge* bri
 
   editor.setSelectable(true);
   editor.lineSelectionDisplayType = codeeditor::LineSelectionDisplayType::line;
-  editor.clipsToBounds = true;
+  editor.setClipsToBounds(true);
   return view;
 }
 
@@ -108,18 +106,16 @@ void CodeEditorView::sendFocusEvent(const host::EventBlock& slot) {
   if (slot) slot(host::Value::object());
 }
 
-void CodeEditorView::blur() { resignEditor(); }
+void CodeEditorView::blur() { textView_->resignFirstResponder(); }
 
 void CodeEditorView::setAutoFocus(bool value) {
   autoFocus_ = value;
   if (!value) return;
   // Kept until it has run and never cancelled: every true set asks once.
-  foundation::DispatchQueue::main().asyncAfter(
-      kAutoFocusDelay, [self = std::static_pointer_cast<CodeEditorView>(shared_from_this())] { self->becomeEditor(); });
+  foundation::DispatchQueue::main().asyncAfter(kAutoFocusDelay,
+                                               [self = std::static_pointer_cast<CodeEditorView>(shared_from_this())] {
+                                                 self->textView_->becomeFirstResponder();
+                                               });
 }
-
-void CodeEditorView::resignEditor() { textViewContainer_->resignFirstResponder(); }
-
-void CodeEditorView::becomeEditor() { textViewContainer_->becomeFirstResponder(); }
 
 }  // namespace editor

@@ -25,8 +25,6 @@ class Bridge;
 
 namespace editor {
 
-class TextViewContainer;
-
 // The editor component's native view: it owns the code-editor text view and
 // the keyboard toolbar, keeps every prop and turns it into editor settings,
 // answers the editor's delegate, and keeps the text in step with the
@@ -195,12 +193,8 @@ class CodeEditorView final : public uikit::View, public host::BorderRadiusView, 
   void applyTabsWidth();
   void applyPageGuideColumn();
   void applyLineHeightMultiplier();
-  // Gives the editor up as first responder through the window it is in.
-  void resignEditor();
-  void becomeEditor();
 
   std::shared_ptr<codeeditor::TextView> textView_;
-  std::shared_ptr<TextViewContainer> textViewContainer_;
   std::int64_t updatesPending_ = 0;
   std::optional<DebouncedAction> debouncedChangeText_;
   host::Bridge* bridge_ = nullptr;

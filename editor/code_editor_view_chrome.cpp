@@ -1,7 +1,6 @@
 #include <algorithm>
 
 #include "editor/code_editor_view.h"
-#include "editor/text_view_container.h"
 
 namespace editor {
 
@@ -34,7 +33,7 @@ std::shared_ptr<uikit::ShapeLayer> CodeEditorView::cornerMask() const {
 }
 
 void CodeEditorView::layoutEditor() {
-  textViewContainer_->setFrame(bounds());
+  textView_->setFrame(bounds());
   layer().mask = cornerMask();
   layer().borderColor = uikit::Color::genericRGB(0, 0, 0, 0.16);
   layer().borderWidth = 0.5;

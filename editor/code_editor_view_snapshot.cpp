@@ -1,5 +1,4 @@
 #include "editor/code_editor_view.h"
-#include "editor/text_view_container.h"
 
 namespace editor {
 namespace {
@@ -53,7 +52,7 @@ nlohmann::json CodeEditorView::inspect() const {
       {"onSearchResultChange", slot(onSearchResultChange_)},
       {"onFocus", slot(onFocus_)},
       {"onBlur", slot(onBlur_)},
-      {"textView", textViewContainer_->inspect()},
+      {"textView", textView_->inspect()},
       {"keyboardToolbarView", keyboardToolbarView_->inspect()},
   });
   return snapshot;

@@ -94,7 +94,7 @@ void CodeEditorView::performUndoRedo(UndoRedo which) {
   rebuildToolbarGroups();
 }
 
-void CodeEditorView::dismissKeyboardAction() { resignEditor(); }
+void CodeEditorView::dismissKeyboardAction() { textView_->resignFirstResponder(); }
 
 void CodeEditorView::keyboardWillChangeFrame(const foundation::Notification& notification) {
   const foundation::UserInfo* userInfo = notification.userInfoDictionary();

@@ -78,7 +78,7 @@ TEST_F(CodeEditorViewTest, ConstructionGivesEveryFieldItsInitialValueAndTheEdito
   EXPECT_EQ(editor.characterPairTrailingComponentDeletionMode,
             codeeditor::CharacterPairTrailingComponentDeletionMode::immediatelyFollowingLeadingComponent);
   EXPECT_TRUE(editor.isSelectable());
-  EXPECT_TRUE(editor.clipsToBounds);
+  EXPECT_TRUE(editor.clipsToBounds());
   // Not applied at construction: the editor keeps its own.
   EXPECT_EQ(editor.textContainerInset, EdgeInsets{});
   EXPECT_EQ(editor.state()->text(), "");
