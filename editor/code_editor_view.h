@@ -16,7 +16,7 @@ namespace editor {
 // work items can keep it.
 class CodeEditorView : public std::enable_shared_from_this<CodeEditorView> {
  public:
-  codeeditor::TextView textView;
+  std::shared_ptr<codeeditor::TextView> textView = std::make_shared<codeeditor::TextView>();
   std::string text;
   bool shouldFillBackground = true;
   std::string textType = "json";

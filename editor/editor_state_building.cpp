@@ -48,9 +48,9 @@ void CodeEditorView::reloadEditorState(foundation::DispatchQueue& buildQueue) {
 
 void CodeEditorView::applyEditorState(std::shared_ptr<const codeeditor::EditorState> state, std::uint64_t generation) {
   if (generation != stateGeneration) return;  // a newer build is on its way
-  textView.backgroundColor =
+  textView->backgroundColor =
       shouldFillBackground ? makeLightTheme(fontSizeValue(fontSize))->backgroundColor() : uikit::Color::clear();
-  textView.setState(std::move(state));
+  textView->setState(std::move(state));
 }
 
 }  // namespace editor

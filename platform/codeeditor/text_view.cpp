@@ -16,6 +16,7 @@ void TextView::setState(std::shared_ptr<const EditorState> state) {
   storage_ = TextStorage(state_->text());
   highlighter_.install(*state_);
   undo_.removeAllActions();
+  highlightedRanges_.textDidReset(storage_.length().value);
   Utf16Range before = selection_;
   selection_ = clamped(selection_);
   if (selection_ != before) tell([&](TextViewDelegate& delegate) { delegate.textViewDidChangeSelection(*this); });
@@ -33,18 +34,18 @@ std::vector<Utf16Range> TextView::lastRepaintedRanges() const {
 }
 
 bool TextView::becomeFirstResponder() {
-  if (firstResponder_) return true;
-  if (!editable_) return false;
+  if (isFirstResponder()) return true;
+  if (!canBecomeFirstResponder() || !window()) return false;
   if (auto delegate = delegate_.lock(); delegate && !delegate->textViewShouldBeginEditing(*this)) return false;
-  firstResponder_ = true;
+  if (!TextInputView::becomeFirstResponder()) return false;
   tell([&](TextViewDelegate& delegate) { delegate.textViewDidBeginEditing(*this); });
   return true;
 }
 
 bool TextView::resignFirstResponder() {
-  if (!firstResponder_) return false;
+  if (!isFirstResponder()) return true;
   if (auto delegate = delegate_.lock(); delegate && !delegate->textViewShouldEndEditing(*this)) return false;
-  firstResponder_ = false;
+  TextInputView::resignFirstResponder();
   tell([&](TextViewDelegate& delegate) { delegate.textViewDidEndEditing(*this); });
   return true;
 }
@@ -80,15 +81,20 @@ void TextView::selectWithoutEndingRun(Utf16Range range) {
   if (selection_ != before) tell([&](TextViewDelegate& delegate) { delegate.textViewDidChangeSelection(*this); });
 }
 
-void TextView::setSelectedRange(Utf16Range range) {
+void TextView::setSelectedRange(uikit::TextRange range) {
+  auto units = [](std::size_t value) { return static_cast<std::uint32_t>(std::min<std::size_t>(value, UINT32_MAX)); };
   undo_.endRun();
-  selectWithoutEndingRun(range);
+  selectWithoutEndingRun({{units(range.location)}, units(range.length)});
+}
+
+void TextView::selectHighlightedRange(std::size_t index) {
+  if (auto range = highlightedRanges_.rangeAt(index)) setSelectedRange({range->location.value, range->length});
 }
 
 void TextView::setEditable(bool editable) {
   editable_ = editable;
-  if (!editable_ && firstResponder_) {
-    firstResponder_ = false;
+  if (!editable_ && isFirstResponder()) {
+    TextInputView::resignFirstResponder();
     tell([&](TextViewDelegate& delegate) { delegate.textViewDidEndEditing(*this); });
   }
 }

@@ -8,6 +8,7 @@
 
 #include "platform/codeeditor/character_pair.h"
 #include "platform/codeeditor/editor_state.h"
+#include "platform/codeeditor/highlighted_ranges.h"
 #include "platform/codeeditor/indent_strategy.h"
 #include "platform/codeeditor/syntax_highlighter.h"
 #include "platform/codeeditor/text_input_traits.h"
@@ -16,6 +17,7 @@
 #include "platform/codeeditor/undo_manager.h"
 #include "platform/uikit/color.h"
 #include "platform/uikit/geometry.h"
+#include "platform/uikit/text_input_view.h"
 
 namespace codeeditor {
 
@@ -24,13 +26,13 @@ enum class LineSelectionDisplayType { disabled, line, lineFragment };
 // The code-editor text view: a mutable, highlighted document, the settings
 // that say how it is shown and typed into, keyboard input at the insertion
 // point with character pairs and indentation, undo, and a weakly held
-// delegate. Ranges and offsets count UTF-16 code units. Main thread only.
-class TextView {
+// delegate. Ranges and offsets count UTF-16 code units. A view of the
+// platform's hierarchy, held by std::shared_ptr; main thread only.
+class TextView final : public uikit::TextInputView {
  public:
   // Starts with an empty plain-text state of no theme: the view's own default look.
   TextView();
-  TextView(const TextView&) = delete;
-  TextView& operator=(const TextView&) = delete;
+  std::string className() const override { return "TextView"; }
 
   // --- Contents
   // The state as installed; later edits change the text view, never the state.
@@ -52,22 +54,23 @@ class TextView {
   void setDelegate(std::weak_ptr<TextViewDelegate> delegate) { delegate_ = std::move(delegate); }
   std::shared_ptr<TextViewDelegate> delegate() const { return delegate_.lock(); }
 
-  // --- Responder
-  bool isFirstResponder() const { return firstResponder_; }
-  // Begins editing when the view is editable and the delegate agrees; true when it is then first responder.
-  bool becomeFirstResponder();
-  // Ends editing when the delegate agrees; true when the view was first responder and no longer is.
-  bool resignFirstResponder();
+  // --- Responder (through the window the view is in)
+  // Only while editable.
+  bool canBecomeFirstResponder() const override { return editable_; }
+  // Begins editing when the view can and the delegate agrees; true when it is then first responder.
+  bool becomeFirstResponder() override;
+  // Ends editing when the delegate agrees; false when it does not.
+  bool resignFirstResponder() override;
   void beginFloatingCursor();
   void endFloatingCursor();
 
   // --- Keyboard input at the insertion point; ignored while not editable.
   // Types `text`: "\n" is the return key, "\t" the tab key.
-  void insertText(std::string_view text);
-  void deleteBackward();
-  Utf16Range selectedRange() const { return selection_; }
+  void insertText(std::string_view text) override;
+  void deleteBackward() override;
+  uikit::TextRange selectedRange() const override { return {selection_.location.value, selection_.length}; }
   // Clamped to the text and to whole characters; kept empty while not selectable.
-  void setSelectedRange(Utf16Range range);
+  void setSelectedRange(uikit::TextRange range) override;
 
   UndoManager& undoManager() { return undo_; }
   const UndoManager& undoManager() const { return undo_; }
@@ -81,13 +84,12 @@ class TextView {
   bool showLineNumbers() const { return showLineNumbers_; }
   void setShowLineNumbers(bool show);
 
-  // --- Settings read by drawing, layout and scrolling
-  std::optional<uikit::Color> backgroundColor;  // none: the view's default
+  // --- Settings read by drawing, layout and scrolling (the background
+  // colour and the clipping are the view's own)
   bool isScrollEnabled = true;
   bool showsHorizontalScrollIndicator = true;
   bool showsVerticalScrollIndicator = true;
   bool alwaysBounceVertical = false;
-  bool clipsToBounds = false;
   LineSelectionDisplayType lineSelectionDisplayType = LineSelectionDisplayType::disabled;
   bool showTabs = false;
   bool showSpaces = false;
@@ -112,7 +114,16 @@ class TextView {
   CharacterPairTrailingComponentDeletionMode characterPairTrailingComponentDeletionMode =
       CharacterPairTrailingComponentDeletionMode::disabled;
 
-  // The search's highlighted ranges and the layout services belong here too.
+  // --- Highlighted ranges (such as search results), kept in step with edits
+  const HighlightedRanges& highlightedRanges() const { return highlightedRanges_; }
+  void setHighlightedRanges(std::vector<HighlightedRange> ranges) { highlightedRanges_.replaceAll(std::move(ranges)); }
+  // Selects the text of the highlighted range at `index`; nothing when there is none.
+  void selectHighlightedRange(std::size_t index);
+
+  // The layout services belong here too.
+
+  // The view's snapshot with every setting of the text view, its text, selection and undo state.
+  nlohmann::json inspect() const override;
 
  private:
   // Makes the replacements as one edit: text, trees and highlighting, then the
@@ -145,8 +156,8 @@ class TextView {
   SyntaxHighlighter highlighter_;
   UndoManager undo_;
   std::weak_ptr<TextViewDelegate> delegate_;
+  HighlightedRanges highlightedRanges_;
   Utf16Range selection_;
-  bool firstResponder_ = false;
   bool editable_ = true;
   bool selectable_ = true;
   bool showLineNumbers_ = false;

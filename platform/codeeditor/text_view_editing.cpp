@@ -16,6 +16,7 @@ TSPoint advance(TSPoint start, std::string_view text) {
 }  // namespace
 
 std::string TextView::replace(Utf16Range range, std::string_view text) {
+  std::uint32_t units = summarize(text).utf16;
   ByteOffset start = storage_.byteOffset(range.location);
   ByteOffset end = storage_.byteOffset(range.end());
   TSInputEdit edit{};
@@ -28,6 +29,7 @@ std::string TextView::replace(Utf16Range range, std::string_view text) {
   std::string replaced = storage_.substring(start, end);
   storage_.replace(start, end, text);
   highlighter_.applyEdit(edit, storage_);
+  highlightedRanges_.textDidChange(range, units, storage_.length().value);
   return replaced;
 }
 

@@ -29,10 +29,14 @@ class TreeSitterQuery {
   const TSQuery* raw() const { return query_; }
   const PatternPredicates& predicates(std::uint32_t pattern) const { return predicates_[pattern]; }
   std::string_view captureName(std::uint32_t capture) const;
+  // The deepest nesting of parentheses in the query's source: no pattern
+  // reaches further down from the node it is rooted at.
+  std::uint32_t maxPatternDepth() const { return maxPatternDepth_; }
 
  private:
-  explicit TreeSitterQuery(TSQuery* query);
+  TreeSitterQuery(TSQuery* query, std::string_view source);
   TSQuery* query_;
+  std::uint32_t maxPatternDepth_ = 0;
   std::vector<PatternPredicates> predicates_;
 };
 

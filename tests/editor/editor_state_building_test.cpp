@@ -175,8 +175,8 @@ TEST_F(EditorStateBuilding, OnlyTheNewestBuildIsInstalledWhateverTheOrderOfCompl
       queue.held[1]();
     }
     foundation::RunLoop::main().run();
-    EXPECT_EQ(view->textView.text(), "[2]") << newestFinishesFirst;
-    EXPECT_EQ(view->textView.state()->theme()->font().pointSize(), 14);
+    EXPECT_EQ(view->textView->text(), "[2]") << newestFinishesFirst;
+    EXPECT_EQ(view->textView->state()->theme()->font().pointSize(), 14);
   }
 }
 
@@ -187,15 +187,15 @@ TEST_F(EditorStateBuilding, ReloadBuildsOffTheMainThreadFromCopiesAndInstallsOnI
   view->reloadEditorState();
   view->text = "changed after the request";
   view->fontSize = 30;
-  EXPECT_EQ(view->textView.text(), "");  // nothing is installed before the main queue runs
+  EXPECT_EQ(view->textView->text(), "");  // nothing is installed before the main queue runs
   foundation::RunLoop::main().run();
-  const auto& state = view->textView.state();
+  const auto& state = view->textView->state();
   EXPECT_EQ(state->text(), R"({"a": "b"})");
   EXPECT_EQ(state->theme()->font().pointSize(), 18);
   EXPECT_NE(state->language(), nullptr);  // the default text type is "json"
   EXPECT_FALSE(state->highlightRuns().empty());
   // The background follows the font size current at installation; the colour is the same.
-  EXPECT_EQ(view->textView.backgroundColor, Color::fromRgb8(0xFF, 0xFF, 0xFF));
+  EXPECT_EQ(view->textView->backgroundColor, Color::fromRgb8(0xFF, 0xFF, 0xFF));
 }
 
 TEST_F(EditorStateBuilding, WithoutBackgroundFillTheEditorIsClearAfterInstallation) {
@@ -204,17 +204,17 @@ TEST_F(EditorStateBuilding, WithoutBackgroundFillTheEditorIsClearAfterInstallati
   view->textType = "bash";
   view->reloadEditorState();
   foundation::RunLoop::main().run();
-  EXPECT_EQ(view->textView.backgroundColor, Color::clear());
+  EXPECT_EQ(view->textView->backgroundColor, Color::clear());
 }
 
 TEST_F(EditorStateBuilding, AStaleStateIsDropped) {
   auto view = std::make_shared<CodeEditorView>();
   view->stateGeneration = 5;
   view->applyEditorState(makeEditorState({"old", "", 14}), 4);
-  EXPECT_EQ(view->textView.text(), "");
-  EXPECT_FALSE(view->textView.backgroundColor);
+  EXPECT_EQ(view->textView->text(), "");
+  EXPECT_FALSE(view->textView->backgroundColor);
   view->applyEditorState(makeEditorState({"new", "", 14}), 5);
-  EXPECT_EQ(view->textView.text(), "new");
+  EXPECT_EQ(view->textView->text(), "new");
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST(IncrementalHighlighting, EqualsAFromScratchBuildAfterRandomEdits) {
       std::uint32_t length = view.length().value;
       std::uint32_t at = random() % (length + 1);
       std::uint32_t span = random() % 4 == 0 ? random() % 6 : 0;
-      view.setSelectedRange({{at}, span});
+      view.setSelectedRange({at, span});
       if (random() % 3 == 0) {
         view.deleteBackward();
       } else {
@@ -146,7 +146,7 @@ TEST(IncrementalHighlighting, RepaintsOnlyWhereTheCapturesChanged) {
     TextView view;
     auto state = stateOf(text, false);
     view.setState(state);
-    view.setSelectedRange({{c.at}, 0});
+    view.setSelectedRange({c.at, 0});
     press(view, c.typed);
     // The units whose capture differs from before; the typed ones had none.
     auto before = namePerUnit(named(state->highlightRuns(), state->highlightStyles()), summarize(state->text()).utf16);
@@ -171,7 +171,7 @@ TEST(IncrementalHighlighting, LeavesTheInstalledStateWhole) {
   auto runsBefore = state->highlightRuns();
   TextView view;
   view.setState(state);
-  view.setSelectedRange({{1}, 0});
+  view.setSelectedRange({1, 0});
   press(view, "\"b\": \"c\", ");
   EXPECT_EQ(state->text(), R"({"a": [1, 2]})");
   EXPECT_EQ(state->highlightRuns(), runsBefore);
@@ -192,7 +192,7 @@ TEST(IncrementalHighlighting, TypingIntoALargeDocument) {
   view.setState(stateOf(text, false));
   std::mt19937 random(5);
   for (int i = 0; i < 50; ++i) {
-    view.setSelectedRange({{static_cast<std::uint32_t>(random() % view.length().value)}, 0});
+    view.setSelectedRange({random() % view.length().value, 0});
     press(view, i % 5 == 0 ? "\"" : "7");
   }
   expectAsFromScratch(view, false, "large document");

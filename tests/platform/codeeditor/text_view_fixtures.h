@@ -25,7 +25,7 @@ class RecordingDelegate final : public TextViewDelegate {
   void textViewDidEndEditing(TextView&) override { note("didEndEditing"); }
   void textViewDidChange(TextView& view) override { note("didChange " + view.text()); }
   void textViewDidChangeSelection(TextView& view) override {
-    note("didChangeSelection " + std::to_string(view.selectedRange().location.value) + "," +
+    note("didChangeSelection " + std::to_string(view.selectedRange().location) + "," +
          std::to_string(view.selectedRange().length));
   }
   bool textViewShouldChangeText(TextView&, Utf16Range range, std::string_view text) override {

@@ -6,6 +6,7 @@
 
 #include "platform/codeeditor/text_view.h"
 #include "platform/languages/language_definitions.h"
+#include "platform/uikit/window.h"
 #include "tests/platform/codeeditor/text_view_fixtures.h"
 
 namespace codeeditor {
@@ -34,16 +35,17 @@ void load(TextView& view, std::string marked, std::shared_ptr<const TreeSitterLa
   auto utf16 = [&](std::size_t byte) { return summarize(std::string_view(marked).substr(0, byte)).utf16; };
   view.setState(language ? std::make_shared<EditorState>(marked, nullptr, language, nullptr)
                          : std::make_shared<EditorState>(marked, nullptr));
-  view.setSelectedRange({{utf16(start)}, utf16(end) - utf16(start)});
+  view.setSelectedRange({utf16(start), utf16(end) - utf16(start)});
 }
 
 std::string marked(const TextView& view) {
   std::string text = view.text();
   const TextStorage& storage = view.textStorage();
-  Utf16Range selection = view.selectedRange();
-  std::size_t start = storage.byteOffset(selection.location).value;
+  auto selection = view.selectedRange();
+  auto offset = [&](std::size_t utf16) { return storage.byteOffset({static_cast<std::uint32_t>(utf16)}).value; };
+  std::size_t start = offset(selection.location);
   if (selection.length == 0) return text.insert(start, "|");
-  std::size_t end = storage.byteOffset(selection.end()).value;
+  std::size_t end = offset(selection.location + selection.length);
   return text.insert(end, kSelectionEnd).insert(start, kSelectionStart);
 }
 
@@ -164,7 +166,7 @@ TEST(TextViewInput, NotEditableIgnoresInputAndNotSelectableKeepsTheSelectionEmpt
 
   view.setSelectable(false);
   EXPECT_EQ(marked(view), "a|bc");
-  view.setSelectedRange({{0}, 3});
+  view.setSelectedRange({0, 3});
   EXPECT_EQ(marked(view), "|abc");
   view.setEditable(true);
   press(view, "x");
@@ -175,28 +177,41 @@ TEST(TextViewInput, TheSelectionStaysInTheTextAndOnWholeCharacters) {
   TextView view;
   load(view, "a\xF0\x9F\x98\x80|b");
   struct Case {
-    Utf16Range wanted;
-    Utf16Range got;
+    uikit::TextRange wanted;
+    uikit::TextRange got;
   };
-  for (const Case& c : {Case{{{2}, 0}, {{1}, 0}}, Case{{{0}, 99}, {{0}, 4}}, Case{{{99}, 1}, {{4}, 0}},
-                        Case{{{1}, UINT32_MAX}, {{1}, 3}}}) {
+  for (const Case& c : {Case{{2, 0}, {1, 0}}, Case{{0, 99}, {0, 4}}, Case{{99, 1}, {4, 0}}, Case{{1, SIZE_MAX}, {1, 3}},
+                        Case{{SIZE_MAX, SIZE_MAX}, {4, 0}}}) {
     view.setSelectedRange(c.wanted);
-    EXPECT_EQ(view.selectedRange(), c.got) << c.wanted.location.value << "," << c.wanted.length;
+    EXPECT_EQ(view.selectedRange(), c.got) << c.wanted.location << "," << c.wanted.length;
   }
 }
 
+// A text view in a window, where it can become first responder.
+struct OnScreen {
+  std::shared_ptr<uikit::Window> window = std::make_shared<uikit::Window>();
+  std::shared_ptr<TextView> view = std::make_shared<TextView>();
+  std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+  OnScreen() {
+    window->addSubview(view);
+    view->setDelegate(delegate);
+  }
+};
+
 TEST(TextViewResponder, EditingBeginsAndEndsAsTheDelegateAgrees) {
-  TextView view;
-  auto delegate = std::make_shared<RecordingDelegate>();
-  view.setDelegate(delegate);
-  EXPECT_FALSE(view.resignFirstResponder());
+  OnScreen screen;
+  auto& view = *screen.view;
+  auto& delegate = screen.delegate;
+  EXPECT_TRUE(view.resignFirstResponder());  // not first responder: nothing to end
   delegate->beginEditing = false;
   EXPECT_FALSE(view.becomeFirstResponder());
   delegate->beginEditing = true;
   EXPECT_TRUE(view.becomeFirstResponder());
+  EXPECT_EQ(screen.window->firstResponder(), &view);
   EXPECT_TRUE(view.becomeFirstResponder());  // already: nothing more is asked
   delegate->endEditing = false;
   EXPECT_FALSE(view.resignFirstResponder());
+  EXPECT_TRUE(view.isFirstResponder());
   delegate->endEditing = true;
   EXPECT_TRUE(view.resignFirstResponder());
   EXPECT_FALSE(view.isFirstResponder());
@@ -204,15 +219,82 @@ TEST(TextViewResponder, EditingBeginsAndEndsAsTheDelegateAgrees) {
                                                         "shouldEndEditing", "shouldEndEditing", "didEndEditing"}));
 }
 
-TEST(TextViewResponder, ANonEditableViewDoesNotEdit) {
-  TextView view;
-  auto delegate = std::make_shared<RecordingDelegate>();
-  view.setDelegate(delegate);
+TEST(TextViewResponder, OnlyInAWindowAndWhileEditable) {
+  auto alone = std::make_shared<TextView>();
+  EXPECT_FALSE(alone->becomeFirstResponder());
+
+  OnScreen screen;
+  auto& view = *screen.view;
   ASSERT_TRUE(view.becomeFirstResponder());
   view.setEditable(false);
   EXPECT_FALSE(view.isFirstResponder());
   EXPECT_FALSE(view.becomeFirstResponder());
-  EXPECT_EQ(delegate->events, (std::vector<std::string>{"shouldBeginEditing", "didBeginEditing", "didEndEditing"}));
+  EXPECT_EQ(screen.delegate->events,
+            (std::vector<std::string>{"shouldBeginEditing", "didBeginEditing", "didEndEditing"}));
+}
+
+TEST(TextViewResponder, TheSnapshotHoldsEverySetting) {
+  OnScreen screen;
+  auto& view = *screen.view;
+  view.characterPairs = codePairs();
+  view.indentStrategy = {IndentStrategy::Kind::space, 4};
+  view.inputTraits.autocapitalizationType = TextAutocapitalizationType::none;
+  view.textContainerInset = {5, 5, 20, 5};
+  press(view, "ab");
+  auto snapshot = view.inspect();
+  EXPECT_EQ(snapshot["class"], "TextView");
+  EXPECT_EQ(snapshot["text"], "ab");
+  EXPECT_EQ(snapshot["selectedRange"], (nlohmann::json{{"location", 2}, {"length", 0}}));
+  EXPECT_EQ(snapshot["indentStrategy"], (nlohmann::json{{"kind", "space"}, {"length", 4}}));
+  EXPECT_EQ(snapshot["autocapitalizationType"], "none");
+  EXPECT_EQ(snapshot["textContainerInset"]["bottom"], 20);
+  EXPECT_EQ(snapshot["characterPairs"].size(), 5u);
+  EXPECT_EQ(snapshot["canUndo"], true);
+  for (const char* key : {"showLineNumbers",
+                          "lineSelectionDisplayType",
+                          "showTabs",
+                          "showSpaces",
+                          "showLineBreaks",
+                          "showSoftLineBreaks",
+                          "showPageGuide",
+                          "pageGuideColumn",
+                          "isLineWrappingEnabled",
+                          "lineHeightMultiplier",
+                          "isAutomaticScrollEnabled",
+                          "isEditable",
+                          "isSelectable",
+                          "autocorrectionType",
+                          "smartQuotesType",
+                          "smartDashesType",
+                          "smartInsertDeleteType",
+                          "spellCheckingType",
+                          "characterPairTrailingComponentDeletionMode",
+                          "isScrollEnabled",
+                          "showsHorizontalScrollIndicator",
+                          "showsVerticalScrollIndicator",
+                          "alwaysBounceVertical",
+                          "contentInset",
+                          "scrollIndicatorInsets",
+                          "insertionPointColor",
+                          "backgroundColor",
+                          "isFirstResponder",
+                          "highlightedRanges"}) {
+    EXPECT_TRUE(snapshot.contains(key)) << key;
+  }
+}
+
+TEST(TextViewHighlightedRanges, FollowEditsAndSelectByIndex) {
+  TextView view;
+  view.setState(std::make_shared<EditorState>("one two one", nullptr));
+  view.setHighlightedRanges({{"a", {{0}, 3}, uikit::Color::white(), 0}, {"b", {{8}, 3}, uikit::Color::white(), 0}});
+  view.setSelectedRange({4, 0});
+  press(view, "xy");
+  view.selectHighlightedRange(1);
+  EXPECT_EQ(view.selectedRange(), (uikit::TextRange{10, 3}));
+  view.selectHighlightedRange(2);
+  EXPECT_EQ(view.selectedRange(), (uikit::TextRange{10, 3}));
+  view.setState(std::make_shared<EditorState>("one", nullptr));
+  EXPECT_EQ(view.highlightedRanges().count(), 1u);
 }
 
 TEST(TextViewDelegate, IsHeldWeakly) {

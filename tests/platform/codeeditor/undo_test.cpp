@@ -36,7 +36,7 @@ TEST(TextViewUndo, StepsAreRunsOfTypingAndEachOtherEdit) {
       {"a selection change ends the run",
        [](TextView& v) {
          press(v, "ab");
-         v.setSelectedRange({{1}, 0});
+         v.setSelectedRange({1, 0});
          press(v, "c");
        },
        {"ab", ""}},
@@ -51,7 +51,7 @@ TEST(TextViewUndo, StepsAreRunsOfTypingAndEachOtherEdit) {
       {"typing over a selection starts a step",
        [](TextView& v) {
          press(v, "abc");
-         v.setSelectedRange({{0}, 2});
+         v.setSelectedRange({0, 2});
          press(v, "xy");
        },
        {"abc", ""}},
@@ -69,16 +69,16 @@ TEST(TextViewUndo, UndoAndRedoAreEditsTheDelegateHearsOf) {
   auto delegate = std::make_shared<RecordingDelegate>();
   view.setDelegate(delegate);
   view.setState(std::make_shared<EditorState>("x", nullptr));
-  view.setSelectedRange({{1}, 0});
+  view.setSelectedRange({1, 0});
   press(view, "yz");
   delegate->events.clear();
   view.undoManager().undo();
   EXPECT_EQ(view.text(), "x");
-  EXPECT_EQ(view.selectedRange(), (Utf16Range{{1}, 0}));
+  EXPECT_EQ(view.selectedRange(), (uikit::TextRange{1, 0}));
   EXPECT_TRUE(view.undoManager().canRedo());
   view.undoManager().redo();
   EXPECT_EQ(view.text(), "xyz");
-  EXPECT_EQ(view.selectedRange(), (Utf16Range{{3}, 0}));
+  EXPECT_EQ(view.selectedRange(), (uikit::TextRange{3, 0}));
   EXPECT_EQ(delegate->events, (std::vector<std::string>{"didChangeSelection 1,0", "didChange x",
                                                         "didChangeSelection 3,0", "didChange xyz"}));
   // A new edit after an undo drops the redo step.
@@ -91,13 +91,13 @@ TEST(TextViewUndo, UndoAndRedoAreEditsTheDelegateHearsOf) {
 TEST(TextViewUndo, UndoRestoresReplacedTextAndItsSelection) {
   TextView view;
   view.setState(std::make_shared<EditorState>("hello \xF0\x9F\x98\x80 world", nullptr));
-  view.setSelectedRange({{6}, 2});
+  view.setSelectedRange({6, 2});
   press(view, "big");
   press(view, "\b");
   view.undoManager().undo();
   view.undoManager().undo();
   EXPECT_EQ(view.text(), "hello \xF0\x9F\x98\x80 world");
-  EXPECT_EQ(view.selectedRange(), (Utf16Range{{6}, 2}));
+  EXPECT_EQ(view.selectedRange(), (uikit::TextRange{6, 2}));
 }
 
 TEST(TextViewUndo, InstallingAStateClearsTheHistory) {

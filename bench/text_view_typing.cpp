@@ -1,0 +1,143 @@
+// Typing 1,000 characters one at a time at scattered places into a text view
+// holding 1 MiB of JSON, highlighting brought up to date after each one,
+// against a bare loop making the same insertions in a tree-sitter tree of the
+// same text (edit, then reparse with the old tree). Run by hand:
+// build/bin/bench_text_view_typing
+#include <tree_sitter/api.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/codeeditor/text_view.h"
+#include "platform/codeeditor/tree_sitter_owners.h"
+#include "platform/languages/language_definitions.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string jsonText(std::size_t size) {
+  const std::string unit =
+      R"({"id": 12345, "name": "sample \"name\"", "tags": ["a", "b"], "ok": true, "ratio": 0.5, "none": null},)"
+      "\n";
+  std::string text = "[\n";
+  while (text.size() < size) text += unit;
+  return text + "{}]\n";
+}
+
+struct Keystroke {
+  std::uint32_t at;  // a byte offset, which is also the UTF-16 offset: the text is ASCII
+  char typed;
+};
+
+// Scattered places, each with a character a user would type there, so that
+// the text stays valid JSON: a letter in a string, a digit in a number, a
+// space after a comma. The places are found in a copy of the text that takes
+// each insertion in turn.
+std::vector<Keystroke> keystrokes(std::string text, int count) {
+  struct Place {
+    const char* after;
+    char typed;
+  };
+  const Place places[] = {{"\"name\": \"sam", 'a'}, {"\"id\": 12", '1'}, {", \"ok", ' '}, {"\"tags\": [\"", 'e'}};
+  std::mt19937 random(42);
+  std::vector<Keystroke> out;
+  for (int i = 0; i < count; ++i) {
+    const Place& place = places[static_cast<std::size_t>(i) % std::size(places)];
+    auto found = text.find(place.after, random() % text.size());
+    if (found == std::string::npos) found = text.find(place.after);
+    auto at = static_cast<std::uint32_t>(found + std::char_traits<char>::length(place.after));
+    out.push_back({at, place.typed});
+    text.insert(text.begin() + at, place.typed);
+  }
+  return out;
+}
+
+// The same number of keystrokes with characters that break the structure,
+// anywhere: the parser's error recovery then dominates both loops.
+std::vector<Keystroke> anywhere(std::size_t length, int count) {
+  std::mt19937 random(42);
+  std::vector<Keystroke> out;
+  const std::string typed = "a1 e,";
+  for (int i = 0; i < count; ++i) {
+    out.push_back({static_cast<std::uint32_t>(random() % length), typed[static_cast<std::size_t>(i) % typed.size()]});
+    ++length;
+  }
+  return out;
+}
+
+TSPoint pointIn(const std::string& text, std::uint32_t byte) {
+  auto lineStart = text.rfind('\n', byte == 0 ? 0 : byte - 1);
+  std::uint32_t start = lineStart == std::string::npos || byte == 0 ? 0 : static_cast<std::uint32_t>(lineStart + 1);
+  auto row = static_cast<std::uint32_t>(std::count(text.begin(), text.begin() + byte, '\n'));
+  return {row, byte - start};
+}
+
+double bareLoop(std::string text, const std::vector<Keystroke>& keys) {
+  codeeditor::ParserOwner parser(ts_parser_new());
+  ts_parser_set_language(parser.get(), languages::json()->grammar);
+  codeeditor::TreeOwner tree(
+      ts_parser_parse_string(parser.get(), nullptr, text.data(), static_cast<std::uint32_t>(text.size())));
+  // Rows are counted once up front: the bare loop is charged only the parser's work and the string's.
+  std::vector<TSPoint> points;
+  {
+    std::string copy = text;
+    for (const auto& key : keys) {
+      points.push_back(pointIn(copy, key.at));
+      copy.insert(copy.begin() + key.at, key.typed);
+    }
+  }
+  auto start = Clock::now();
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const auto& key = keys[i];
+    text.insert(text.begin() + key.at, key.typed);
+    TSInputEdit edit{key.at, key.at, key.at + 1, points[i], points[i], {points[i].row, points[i].column + 1}};
+    ts_tree_edit(tree.get(), &edit);
+    tree.reset(ts_parser_parse_string(parser.get(), tree.get(), text.data(), static_cast<std::uint32_t>(text.size())));
+  }
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double textViewLoop(const std::string& text, const std::vector<Keystroke>& keys) {
+  codeeditor::TextView view;
+  view.setState(std::make_shared<codeeditor::EditorState>(text, nullptr, languages::json(), nullptr));
+  auto start = Clock::now();
+  for (const auto& key : keys) {
+    view.setSelectedRange({{key.at}, 0});
+    view.insertText(std::string(1, key.typed));
+  }
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void compare(const char* label, const std::string& text, const std::vector<Keystroke>& keys, int rounds) {
+  double bare = 1e9;
+  double view = 1e9;
+  for (int round = 0; round < rounds; ++round) {
+    bare = std::min(bare, bareLoop(text, keys));
+    view = std::min(view, textViewLoop(text, keys));
+  }
+  std::printf(
+      "%-9s %zu bytes, %zu keystrokes: bare %8.1f ms (%6.1f us each)  text view %8.1f ms (%6.1f us each)  "
+      "ratio %4.2fx\n",
+      label, text.size(), keys.size(), bare * 1e3, bare * 1e6 / keys.size(), view * 1e3, view * 1e6 / keys.size(),
+      view / bare);
+}
+
+}  // namespace
+
+// Arguments: keystrokes (1000), rounds (3, the best of them counts), and
+// "anywhere" to add the structure-breaking run.
+int main(int argc, char** argv) {
+  int count = argc > 1 ? std::atoi(argv[1]) : 1000;
+  int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+  std::string text = jsonText(1 << 20);
+  std::printf("target: the text view well under 1.5x the bare loop (the editor view adds its own work on top)\n");
+  compare("valid", text, keystrokes(text, count), rounds);
+  if (argc > 3 && std::string(argv[3]) == "anywhere") compare("anywhere", text, anywhere(text.size(), count), rounds);
+  return 0;
+}
