@@ -34,8 +34,9 @@ class CharacterAdvances {
     return (before & kMayJoinNextBit) == 0 && (after & kMayJoinPreviousBit) == 0;
   }
 
-  // The entries of the first kTableSize code points, for loops that read many.
-  static constexpr char32_t kTableSize = 0x10000;
+  // The entries of the first kTableSize code points, for loops that read
+  // many: the Basic Multilingual Plane and the one above it, where emoji are.
+  static constexpr char32_t kTableSize = 0x20000;
   const Entry* table() const { return table_.data(); }
 
   std::int32_t advance(char32_t codePoint) const { return advanceOf(entry(codePoint)); }
@@ -59,7 +60,7 @@ class CharacterAdvances {
   static Entry makeEntry(char32_t codePoint, std::int32_t glyphAdvance, std::int32_t replacementAdvance);
 
   std::shared_ptr<const uikit::FontFace> face_;
-  std::vector<std::uint16_t> table_;  // the Basic Multilingual Plane; others are looked up
+  std::vector<std::uint16_t> table_;  // code points past it are looked up each time
   std::int32_t uniformAsciiAdvance_ = 0;
   std::int32_t digitAdvance_ = 0;
 };

@@ -108,6 +108,10 @@ std::uint32_t Typesetter::typesetGeneral(std::string_view line, std::uint8_t con
   const std::int64_t available = availableUnits_;
   const std::int64_t tabStop = metrics_.tabStopUnits;
   const Entry* table = advances.table();
+  // Printable ASCII other than space: one advance, no break opportunity, no
+  // cluster joining. Most characters even of lines that hold others.
+  const std::int64_t wordAdvance = advances.uniformAsciiAdvance();
+  const Entry wordEntry = table['a'];
 
   auto entryOf = [&](char32_t c) { return c < CharacterAdvances::kTableSize ? table[c] : advances.entry(c); };
   auto next = [&](std::size_t& index) -> char32_t {
@@ -150,6 +154,19 @@ std::uint32_t Typesetter::typesetGeneral(std::string_view line, std::uint8_t con
     bool broke = false;
     std::size_t index = start;
     while (index < size) {
+      if (wordAdvance > 0) {
+        std::size_t run = index;
+        while (run < size && static_cast<unsigned>(bytes[run] - 0x21) < 0x5E && x + wordAdvance <= available) {
+          x += wordAdvance;
+          ++run;
+        }
+        if (run != index) {
+          utf16 += static_cast<std::uint32_t>(run - index);
+          previous = wordEntry;
+          index = run;
+          if (index == size) break;
+        }
+      }
       auto position = static_cast<std::uint32_t>(index);
       char32_t c = next(index);
       Entry entry = entryOf(c);
