@@ -11,6 +11,11 @@ const check = (label, ok, detail) => {
 };
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const heightOf = (tag) => ui.measure(tag).height;
+// Polls, 20 ms at a time, for at most five seconds.
+const waitFor = async (condition) => {
+  for (let waited = 0; waited < 5000 && !condition(); waited += 20) await sleep(20);
+  return condition();
+};
 
 Host.registerRoot('Bramblecourt', async ({rootTag}) => {
   const update = (props) => ui.updateView(editor, 'CodeEditorTextView', props);
@@ -31,7 +36,8 @@ Host.registerRoot('Bramblecourt', async ({rootTag}) => {
   check('one short line has a height', oneLine > 0, oneLine);
   check('the next view starts below the editor', ui.measure(below).y === oneLine, ui.measure(below));
 
-  update({text: 'x'.repeat(200)});
+  const long = 'x'.repeat(200);
+  update({text: long});
   const wrapped = await layOut(390);
   check('a long line wraps and is taller', wrapped > oneLine, [oneLine, wrapped]);
   const narrow = await layOut(200);
@@ -57,14 +63,14 @@ Host.registerRoot('Bramblecourt', async ({rootTag}) => {
   check('the next view follows', ui.measure(below).y === inset, ui.measure(below));
 
   // An edit typed into the editor is reported, echoed back as the text prop,
-  // and the host lays the root out again at its last width by itself.
+  // and the host lays the root out again at its last width by itself. The
+  // editor's state is built on another queue: typing waits for it, as a
+  // state installed later would replace what was typed.
+  check('the editor holds the text', await waitFor(() => ui.inspect(editor).textView.text === long), '');
   ui.simulate(editor, {focus: true});
   ui.simulate(editor, {type: '\nmore\nlines'});
-  let edited = inset;
-  for (let waited = 0; waited < 5000 && edited === inset; waited += 20) {
-    await sleep(20);
-    edited = heightOf(editor);
-  }
+  await waitFor(() => heightOf(editor) !== inset);
+  const edited = heightOf(editor);
   check('an echoed edit re-measures without a layout call', edited > inset, [inset, edited]);
   check('at the last width', ui.measure(editor).width === 200, ui.measure(editor));
 
