@@ -1,7 +1,9 @@
 // Typing 1,000 characters one at a time at scattered places into a text view
 // holding 1 MiB of JSON, highlighting brought up to date after each one,
 // against a bare loop making the same insertions in a tree-sitter tree of the
-// same text (edit, then reparse with the old tree). Run by hand:
+// same text (edit, then reparse with the old tree); and the same typing into
+// the editor view, whose delegate answers, toolbar rebuild and change-report
+// scheduling follow every character. Run by hand:
 // build/bin/bench_text_view_typing
 #include <tree_sitter/api.h>
 
@@ -13,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "editor/code_editor_view.h"
 #include "platform/codeeditor/text_view.h"
 #include "platform/codeeditor/tree_sitter_owners.h"
+#include "platform/foundation/run_loop.h"
 #include "platform/languages/language_definitions.h"
 
 namespace {
@@ -119,18 +123,38 @@ double textViewLoop(const std::string& text, const std::vector<Keystroke>& keys)
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The editor view as the host makes it, its state installed from the `text`
+// prop; each keystroke goes through the view's delegate answers.
+double editorViewLoop(const std::string& text, const std::vector<Keystroke>& keys) {
+  auto view = editor::CodeEditorView::initWithBridge(nullptr);
+  view->setText(text);
+  foundation::RunLoop::main().run();  // the state is built and installed
+  codeeditor::TextView& textView = view->textView();
+  auto start = Clock::now();
+  for (const auto& key : keys) {
+    textView.setSelectedRange({key.at, 0});
+    textView.insertText(std::string(1, key.typed));
+  }
+  double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  foundation::RunLoop::main().run();  // the one report after the burst
+  return seconds;
+}
+
 void compare(const char* label, const std::string& text, const std::vector<Keystroke>& keys, int rounds) {
   double bare = 1e9;
   double view = 1e9;
+  double editorView = 1e9;
   for (int round = 0; round < rounds; ++round) {
     bare = std::min(bare, bareLoop(text, keys));
     view = std::min(view, textViewLoop(text, keys));
+    editorView = std::min(editorView, editorViewLoop(text, keys));
   }
+  auto each = [&](double seconds) { return seconds * 1e6 / double(keys.size()); };
   std::printf(
-      "%-9s %zu bytes, %zu keystrokes: bare %8.1f ms (%6.1f us each)  text view %8.1f ms (%6.1f us each)  "
-      "ratio %4.2fx\n",
-      label, text.size(), keys.size(), bare * 1e3, bare * 1e6 / keys.size(), view * 1e3, view * 1e6 / keys.size(),
-      view / bare);
+      "%-9s %zu bytes, %zu keystrokes: bare %8.1f ms (%6.1f us each)  text view %8.1f ms (%6.1f us each, %4.2fx)  "
+      "editor view %8.1f ms (%6.1f us each, %4.2fx)\n",
+      label, text.size(), keys.size(), bare * 1e3, each(bare), view * 1e3, each(view), view / bare, editorView * 1e3,
+      each(editorView), editorView / bare);
 }
 
 }  // namespace
@@ -141,7 +165,7 @@ int main(int argc, char** argv) {
   int count = argc > 1 ? std::atoi(argv[1]) : 1000;
   int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
   std::string text = jsonText(1 << 20);
-  std::printf("target: the text view well under 1.5x the bare loop (the editor view adds its own work on top)\n");
+  std::printf("target: the editor view at most 1.5x the bare loop\n");
   compare("valid", text, keystrokes(text, count), rounds);
   if (argc > 3 && std::string(argv[3]) == "anywhere") compare("anywhere", text, anywhere(text.size(), count), rounds);
   return 0;

@@ -39,18 +39,17 @@ void CodeEditorView::reloadEditorState() {
 }
 
 void CodeEditorView::reloadEditorState(foundation::DispatchQueue& buildQueue) {
-  std::uint64_t generation = ++stateGeneration;
-  EditorStateInputs inputs{text, textType, fontSizeValue(fontSize)};
-  buildQueue.async([view = shared_from_this(), inputs = std::move(inputs), generation]() mutable {
-    buildEditorState(std::move(view), std::move(inputs), generation);
-  });
+  std::uint64_t generation = ++stateGeneration_;
+  EditorStateInputs inputs{text_, textType_, fontSizeValue(fontSize_)};
+  buildQueue.async([view = std::static_pointer_cast<CodeEditorView>(shared_from_this()), inputs = std::move(inputs),
+                    generation]() mutable { buildEditorState(std::move(view), std::move(inputs), generation); });
 }
 
 void CodeEditorView::applyEditorState(std::shared_ptr<const codeeditor::EditorState> state, std::uint64_t generation) {
-  if (generation != stateGeneration) return;  // a newer build is on its way
-  textView->backgroundColor =
-      shouldFillBackground ? makeLightTheme(fontSizeValue(fontSize))->backgroundColor() : uikit::Color::clear();
-  textView->setState(std::move(state));
+  if (generation != stateGeneration_) return;  // a newer build is on its way
+  textView_->backgroundColor =
+      shouldFillBackground_ ? makeLightTheme(fontSizeValue(fontSize_))->backgroundColor() : uikit::Color::clear();
+  textView_->setState(std::move(state));
 }
 
 }  // namespace editor

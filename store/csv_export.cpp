@@ -52,15 +52,14 @@ constexpr const char* selectColumns =
 
 // The value's text inside a quoted field: quotes doubled, line feeds as spaces.
 void appendEscaped(std::string& out, std::string_view value) {
-  for (char c : value) {
-    if (c == '"') {
-      out += "\"\"";
-    } else if (c == '\n') {
-      out += ' ';
-    } else {
-      out += c;
-    }
+  size_t runStart = 0;
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (value[i] != '"' && value[i] != '\n') continue;
+    out.append(value, runStart, i - runStart);
+    out += value[i] == '"' ? "\"\"" : " ";
+    runStart = i + 1;
   }
+  out.append(value, runStart);
 }
 
 void appendQuoted(std::string& out, std::string_view value) {
@@ -71,7 +70,8 @@ void appendQuoted(std::string& out, std::string_view value) {
 
 // Both sides share one quoted field: two quoted values side by side would not
 // be one field, and a comma or carriage return in the second would split the row.
-void appendHeaderCell(std::string& out, const std::string* request, const std::string* response) {
+void appendHeaderCell(std::string& out, const std::optional<std::string_view>& request,
+                      const std::optional<std::string_view>& response) {
   if (!request && !response) return;
   out += '"';
   if (request) appendEscaped(out, *request);
@@ -91,17 +91,50 @@ std::optional<double> posixNumber(const std::string& text) {
   return value;
 }
 
-const std::string* findHeader(const HeaderList& headers, std::string_view name) {
-  for (const auto& [headerName, value] : headers) {
-    if (headerName == name) return &value;
+// Where `name` stands in csvHeaderNames, if it does. Names are grouped by
+// length, so that a lookup compares with one or two names at most.
+std::optional<size_t> csvHeaderIndex(std::string_view name) {
+  constexpr size_t longest = 32;
+  static const auto byLength = [] {
+    std::array<std::vector<size_t>, longest + 1> groups;
+    for (size_t i = 0; i < csvHeaderNames.size(); ++i) groups[csvHeaderNames[i].size()].push_back(i);
+    return groups;
+  }();
+  if (name.size() > longest) return std::nullopt;
+  for (size_t index : byLength[name.size()]) {
+    if (csvHeaderNames[index] == name) return index;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
-HeaderList headersOfColumn(sqlite3_stmt* statement, int column) {
-  if (columnIsNull(statement, column)) return {};
-  return parseHeaderDictionary(columnText(statement, column));
-}
+// The value of each name of csvHeaderNames on one side of the current row, or
+// none. Kept from row to row, so that reading a row allocates nothing in the
+// common case: the values are views into SQLite's text for the column.
+class SideHeaders {
+ public:
+  void read(sqlite3_stmt* statement, int column) {
+    values_.fill(std::nullopt);
+    if (columnIsNull(statement, column)) return;
+    std::string_view text = columnTextView(statement, column, scratch_);
+    if (readPlainHeaderMembers(text, members_)) {
+      for (const auto& [name, value] : members_) take(name, value);  // a repeated name: the last value
+      return;
+    }
+    parsed_ = parseHeaderDictionary(text);
+    for (const auto& [name, value] : parsed_) take(name, value);
+  }
+  const std::optional<std::string_view>& operator[](size_t index) const { return values_[index]; }
+
+ private:
+  void take(std::string_view name, std::string_view value) {
+    if (auto index = csvHeaderIndex(name)) values_[*index] = value;
+  }
+
+  std::array<std::optional<std::string_view>, csvHeaderNames.size()> values_;
+  std::vector<HeaderView> members_;
+  HeaderList parsed_;
+  std::string scratch_;
+};
 
 ExportResult exportWith(sqlite3* database, PreparedStatement statement) {
   if (!statement) {
@@ -123,7 +156,11 @@ std::string quotedCsvValue(std::string_view value) {
 
 std::string csvHeaderCell(const std::string* requestValue, const std::string* responseValue) {
   std::string out;
-  appendHeaderCell(out, requestValue, responseValue);
+  auto side = [](const std::string* value) -> std::optional<std::string_view> {
+    if (!value) return std::nullopt;
+    return *value;
+  };
+  appendHeaderCell(out, side(requestValue), side(responseValue));
   return out;
 }
 
@@ -148,6 +185,13 @@ ExportResult writeCsv(sqlite3_stmt* statement) {
   const int columns = sqlite3_column_count(statement);
   const int leading = columns >= 2 ? columns - 2 : 0;
 
+  auto directory = csvExportDirectory();
+  if (!directory) return fetchHttpPairsError();
+  auto begun = beginExportFile(*directory);
+  if (auto* failure = std::get_if<foundation::Error>(&begun)) return *failure;
+  auto& file = std::get<foundation::AtomicFileWriter>(begun);
+
+  // The text not yet in the file: a chunk at most, whatever the number of rows.
   std::string text;
   int dateColumn = -1;
   for (int column = 0; column < leading; ++column) {
@@ -163,34 +207,36 @@ ExportResult writeCsv(sqlite3_stmt* statement) {
   }
   text += '\n';
 
+  SideHeaders request, response;
+  std::string scratch;
   int step;
   while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
     for (int column = 0; column < leading; ++column) {
       if (!columnIsNull(statement, column)) {
-        std::string value = columnText(statement, column);
+        std::string_view value = columnTextView(statement, column, scratch);
         if (column == dateColumn) {
-          if (auto seconds = posixNumber(value)) range.include(foundation::Date{*seconds});
+          if (auto seconds = posixNumber(std::string(value))) range.include(foundation::Date{*seconds});
         }
         appendQuoted(text, value);
       }
       text += ',';
     }
-    HeaderList request = columns >= 2 ? headersOfColumn(statement, columns - 2) : HeaderList{};
-    HeaderList response = columns >= 2 ? headersOfColumn(statement, columns - 1) : HeaderList{};
+    if (columns >= 2) {
+      request.read(statement, columns - 2);
+      response.read(statement, columns - 1);
+    }
     for (size_t i = 0; i < csvHeaderNames.size(); ++i) {
       if (i > 0) text += ',';
-      appendHeaderCell(text, findHeader(request, csvHeaderNames[i]), findHeader(response, csvHeaderNames[i]));
+      appendHeaderCell(text, request[i], response[i]);
     }
     text += '\n';
+    if (auto failure = writeExportText(file, text)) return *failure;
   }
   if (step != SQLITE_DONE) return fetchHttpPairsError();
 
-  std::string fileName = range.fileName(".csv");
-  auto directory = csvExportDirectory();
-  if (!directory) return fetchHttpPairsError();
-  foundation::URL file = directory->appendingPathComponent(fileName);
-  if (auto failure = writeExportFile(file, text)) return *failure;
-  return file;
+  foundation::URL url = directory->appendingPathComponent(range.fileName(".csv"));
+  if (auto failure = finishExportFile(file, text, url)) return *failure;
+  return url;
 }
 
 }  // namespace store

@@ -36,10 +36,11 @@ ExportResult exportCsvForHost(sqlite3* database, const std::optional<std::string
 ExportResult exportCsvForUserAgents(sqlite3* database, const std::vector<std::string>& userAgents);
 
 // Reads every row of `statement` (the last two columns are the request and the
-// response headers, the others leading columns), builds the CSV text and writes
-// it into the Documents directory. A step that ends in an error gives the fetch
-// error and no file: a truncated export must not pass for a whole one.
-// Leaves the statement to its caller.
+// response headers, the others leading columns) and writes the CSV text into
+// the Documents directory as the rows come, under the name of their date range
+// once the last is written. A step that ends in an error gives the fetch error
+// and no file: a truncated export must not pass for a whole one. A failed
+// write gives the write error and no file either. Leaves the statement to its caller.
 ExportResult writeCsv(sqlite3_stmt* statement);
 
 }  // namespace store

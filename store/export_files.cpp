@@ -25,10 +25,29 @@ std::optional<foundation::URL> harExportDirectory() {
   return foundation::FileManager::defaultManager().temporaryDirectory();
 }
 
-std::optional<foundation::Error> writeExportFile(const foundation::URL& file, std::string_view utf8Text) {
-  if (foundation::writeFileAtomically(file.path(), utf8Text)) return std::nullopt;
-  return foundation::Error{"NSCocoaErrorDomain", 512,
-                           "The file \u201C" + file.path().filename().string() + "\u201D couldn\u2019t be saved."};
+std::variant<foundation::AtomicFileWriter, foundation::Error> beginExportFile(const foundation::URL& directory) {
+  auto file = foundation::AtomicFileWriter::create(directory.path(), "Bramblecourt export");
+  if (!file) return exportWriteError();
+  return std::move(*file);
+}
+
+std::optional<foundation::Error> writeExportText(foundation::AtomicFileWriter& file, std::string& utf8Text) {
+  if (utf8Text.size() < foundation::AtomicFileWriter::chunkSize) return std::nullopt;
+  bool written = file.write(utf8Text);
+  utf8Text.clear();
+  if (!written) return exportWriteError();
+  return std::nullopt;
+}
+
+std::optional<foundation::Error> finishExportFile(foundation::AtomicFileWriter& text, std::string_view rest,
+                                                  const foundation::URL& file) {
+  if (text.write(rest) && text.commit(file.path())) return std::nullopt;
+  return exportWriteError(file.path().filename().string());
+}
+
+foundation::Error exportWriteError(const std::string& fileName) {
+  if (fileName.empty()) return foundation::Error{"NSCocoaErrorDomain", 512, "The file couldn\u2019t be saved."};
+  return foundation::Error{"NSCocoaErrorDomain", 512, "The file \u201C" + fileName + "\u201D couldn\u2019t be saved."};
 }
 
 foundation::Error fetchHttpPairsError() { return foundation::Error{"SQLiteError", 2, "Failed to fetch http pairs."}; }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/foundation/atomic_file.h"
 #include "platform/foundation/date.h"
 #include "platform/foundation/error.h"
 #include "platform/foundation/url.h"
@@ -43,10 +44,23 @@ class ExportDateRange {
 std::optional<foundation::URL> csvExportDirectory();
 std::optional<foundation::URL> harExportDirectory();
 
-// Writes the whole text to `file` in one step: a temporary file beside it,
-// then a rename, so no reader ever sees part of it under its name. Replaces
-// an existing file. Gives the write error, or none on success.
-std::optional<foundation::Error> writeExportFile(const foundation::URL& file, std::string_view utf8Text);
+// Export files are written row by row and named after the last row: the text
+// goes into a hidden temporary file in the export's directory, which
+// `finishExportFile` moves to its name, so no reader ever sees part of a file
+// under that name. Unless finished, the temporary file goes with its writer.
+std::variant<foundation::AtomicFileWriter, foundation::Error> beginExportFile(const foundation::URL& directory);
+
+// Hands `utf8Text` to the file once it holds a chunk worth writing, and
+// empties it; gives the write error, or none.
+std::optional<foundation::Error> writeExportText(foundation::AtomicFileWriter& file, std::string& utf8Text);
+
+// Writes the rest of the text and moves the finished file to `file`,
+// replacing an existing one; gives the write error, or none on success.
+std::optional<foundation::Error> finishExportFile(foundation::AtomicFileWriter& text, std::string_view rest,
+                                                  const foundation::URL& file);
+
+// The error of an export file that could not be written; the file's name when known.
+foundation::Error exportWriteError(const std::string& fileName = {});
 
 // The error of a failed export query, also given when there is no Documents directory.
 foundation::Error fetchHttpPairsError();

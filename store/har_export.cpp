@@ -6,8 +6,8 @@
 
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/date_formatter.h"
+#include "platform/foundation/foundation_json_writer.h"
 #include "store/column_values.h"
-#include "store/foundation_json_writer.h"
 #include "store/pair_queries.h"
 #include "store/url_encoding.h"
 
@@ -95,64 +95,34 @@ std::vector<HARHeader> parseHarHeaders(std::string_view text) {
   return harHeadersFromDictionary(parseHeaderDictionary(text));
 }
 
-namespace {
-
-// Room for the whole text up front: growing a string of hundreds of MiB by
-// doubling costs a copy each time and, at the last step, as much memory again.
-size_t expectedEncodedSize(const HARFile& file) {
-  auto textSize = FoundationJsonWriter::encodedSize;
-  auto headersSize = [&](const std::vector<HARHeader>& headers) {
-    size_t size = 0;
-    for (const auto& header : headers) size += textSize(header.name) + textSize(header.value) + 20;
-    return size;
-  };
-  // What every entry holds besides these texts: member names, fixed values, numbers.
-  constexpr size_t entryFrame = 720;
-  size_t size = 256;
-  for (const auto& entry : file.log.entries) {
-    size += entryFrame + textSize(entry.request.method) + textSize(entry.request.url) +
-            headersSize(entry.request.headers) + textSize(entry.response.statusText) +
-            headersSize(entry.response.headers) + textSize(entry.response.content.text) +
-            (entry.request.postData ? textSize(entry.request.postData->text) : 0);
-  }
-  return size;
-}
-
-}  // namespace
-
-std::variant<std::string, foundation::Error> encodeHarFile(const HARFile& file) {
-  std::string json;
-  json.reserve(expectedEncodedSize(file));
-  FoundationJsonWriter writer(json);
-  if (auto failure = encode(file, writer)) return *failure;
-  return json;
-}
-
 ExportResult writeHar(sqlite3_stmt* statement) {
   ExportDateRange range;
   foundation::ISO8601DateFormatter iso8601;
-  HARFile document{HARLog{"1.2", HARCreator{"Bramblecourt", ""}, {}}};
 
-  int step;
-  while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-    foundation::Date when{sqlite3_column_double(statement, date)};
-    range.include(when);
-    document.log.entries.push_back(entryOfRow(statement, iso8601, when));
-  }
-  if (step != SQLITE_DONE) return fetchHttpPairsError();
-
-  document.log.creator.version = creatorVersion();
-  auto encoded = encodeHarFile(document);
-  if (auto* failure = std::get_if<foundation::Error>(&encoded)) return *failure;
-  document = {};  // the entries are in the text now; keep one copy in memory
-
-  std::string fileName = range.fileName(".har");
   auto directory = harExportDirectory();
   if (!directory) return foundation::Error{"NSCocoaErrorDomain", 512, "There is no temporary directory."};
-  foundation::URL file = directory->appendingPathComponent(fileName);
-  if (auto failure = writeExportFile(file, std::get<std::string>(encoded))) return *failure;
-  std::printf("HAR file generated at %s\n", file.absoluteString().c_str());
-  return file;
+  auto begun = beginExportFile(*directory);
+  if (auto* failure = std::get_if<foundation::Error>(&begun)) return *failure;
+  auto& file = std::get<foundation::AtomicFileWriter>(begun);
+
+  // Each entry is written as soon as its row is read, then dropped.
+  int step = SQLITE_DONE;
+  HAREntrySource rows = [&]() -> std::optional<HAREntry> {
+    if ((step = sqlite3_step(statement)) != SQLITE_ROW) return std::nullopt;
+    foundation::Date when{sqlite3_column_double(statement, date)};
+    range.include(when);
+    return entryOfRow(statement, iso8601, when);
+  };
+  HARFile document{HARLog{"1.2", HARCreator{"Bramblecourt", creatorVersion()}, {}}};
+  foundation::FoundationJsonWriter writer(file);
+  if (auto failure = encode(document, rows, writer)) return *failure;
+  if (step != SQLITE_DONE) return fetchHttpPairsError();
+  if (auto failure = writer.flush()) return *failure;
+
+  foundation::URL url = directory->appendingPathComponent(range.fileName(".har"));
+  if (auto failure = finishExportFile(file, {}, url)) return *failure;
+  std::printf("HAR file generated at %s\n", url.absoluteString().c_str());
+  return url;
 }
 
 }  // namespace store

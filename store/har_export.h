@@ -19,9 +19,10 @@ namespace store {
 PreparedStatement prepareHarQueryForHost(sqlite3* database, const std::optional<std::string>& host);
 PreparedStatement prepareHarQueryForUserAgents(sqlite3* database, const std::vector<std::string>& userAgents);
 
-// Turns every row into an entry, encodes the document and writes it into the
-// temporary directory; prints "HAR file generated at " and the file URL.
-// Fails when encoding or writing fails, and when a step ends in an error: a
+// Turns every row into an entry and writes it into the temporary directory as
+// it comes, under the name of the rows' date range once the last is written;
+// prints "HAR file generated at " and the file URL. Fails, leaving no file,
+// when encoding or writing fails, and when a step ends in an error: a
 // truncated export must not pass for a whole one. Leaves the statement to its caller.
 ExportResult writeHar(sqlite3_stmt* statement);
 
@@ -29,8 +30,5 @@ ExportResult writeHar(sqlite3_stmt* statement);
 // text gives none, and one that is not JSON prints why).
 std::vector<HARHeader> parseHarHeaders(std::string_view text);
 std::vector<HARHeader> harHeadersFromDictionary(HeaderList headers);
-
-// The document encoded by the platform encoder's default form, or its failure.
-std::variant<std::string, foundation::Error> encodeHarFile(const HARFile& file);
 
 }  // namespace store

@@ -69,16 +69,38 @@ JsonWriter::Failure encode(const HARCreator& creator, JsonWriter& writer) {
   return ObjectEncoder(writer).member("name", creator.name).member("version", creator.version).close();
 }
 
-JsonWriter::Failure encode(const HARLog& log, JsonWriter& writer) {
+namespace {
+
+JsonWriter::Failure encodeLog(const HARLog& log, const HAREntrySource* moreEntries, JsonWriter& writer) {
+  auto entries = [&]() -> JsonWriter::Failure {
+    for (const auto& entry : log.entries) {
+      if (auto failure = encode(entry, writer)) return failure;
+    }
+    if (!moreEntries) return std::nullopt;
+    while (auto entry = (*moreEntries)()) {
+      if (auto failure = encode(*entry, writer)) return failure;
+    }
+    return std::nullopt;
+  };
   return ObjectEncoder(writer)
       .member("version", log.version)
       .member("creator", log.creator)
-      .member("entries", log.entries)
+      .arrayMember("entries", entries)
       .close();
 }
 
+}  // namespace
+
+JsonWriter::Failure encode(const HARLog& log, JsonWriter& writer) { return encodeLog(log, nullptr, writer); }
+
 JsonWriter::Failure encode(const HARFile& file, JsonWriter& writer) {
   return ObjectEncoder(writer).member("log", file.log).close();
+}
+
+JsonWriter::Failure encode(const HARFile& file, const HAREntrySource& moreEntries, JsonWriter& writer) {
+  return ObjectEncoder(writer)
+      .memberWrittenBy("log", [&] { return encodeLog(file.log, &moreEntries, writer); })
+      .close();
 }
 
 }  // namespace store

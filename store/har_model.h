@@ -1,12 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "store/json_writer.h"
+#include "store/object_encoder.h"
 
 // The records of a HAR 1.2 document as the export writes it. Each writes
 // itself with `encode`: one JSON object, its fields in declaration order.
@@ -95,5 +96,13 @@ JsonWriter::Failure encode(const HAREntry& entry, JsonWriter& writer);
 JsonWriter::Failure encode(const HARCreator& creator, JsonWriter& writer);
 JsonWriter::Failure encode(const HARLog& log, JsonWriter& writer);
 JsonWriter::Failure encode(const HARFile& file, JsonWriter& writer);
+
+// Gives the next entry of a log, or none after the last.
+using HAREntrySource = std::function<std::optional<HAREntry>()>;
+
+// Writes `file` as `encode` does, with the entries of its log followed by
+// those `moreEntries` gives, each written before the next is asked for, so
+// that a document of any length passes through memory one entry at a time.
+JsonWriter::Failure encode(const HARFile& file, const HAREntrySource& moreEntries, JsonWriter& writer);
 
 }  // namespace store

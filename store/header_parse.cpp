@@ -1,20 +1,133 @@
 #include "store/header_parse.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <unordered_map>
+
+#include "platform/foundation/utf8_text.h"
 
 namespace store {
 namespace {
 
 using Json = nlohmann::json;
 
+// Gathers members into a header list: each name once, a repeated one keeping
+// its place and taking the later value.
+class HeaderListBuilder {
+ public:
+  explicit HeaderListBuilder(HeaderList& headers) : headers_(headers) {}
+
+  void add(std::string name, std::string value) {
+    // A long object must not make the duplicate check quadratic.
+    constexpr size_t linearLimit = 32;
+    if (headers_.size() < linearLimit) {
+      for (auto& [existingName, existing] : headers_) {
+        if (existingName == name) {
+          existing = std::move(value);
+          return;
+        }
+      }
+    } else {
+      if (index_.empty()) {
+        for (size_t i = 0; i < headers_.size(); ++i) index_.emplace(headers_[i].first, i);
+      }
+      auto [it, inserted] = index_.emplace(name, headers_.size());
+      if (!inserted) {
+        headers_[it->second].second = std::move(value);
+        return;
+      }
+    }
+    headers_.emplace_back(std::move(name), std::move(value));
+  }
+
+ private:
+  HeaderList& headers_;
+  std::unordered_map<std::string, size_t> index_;
+};
+
+// Reads a flat object of plain texts; see readPlainHeaderMembers.
+class PlainObjectReader {
+ public:
+  explicit PlainObjectReader(std::string_view text) : text_(text) {}
+
+  bool read(std::vector<HeaderView>& members) {
+    members.clear();
+    if (!consume('{')) return false;
+    if (!consume('}')) {
+      do {
+        auto name = plainString();
+        if (!name || !consume(':')) return false;
+        auto value = plainString();
+        if (!value) return false;
+        members.emplace_back(*name, *value);
+      } while (consume(','));
+      if (!consume('}')) return false;
+    }
+    skipSpace();
+    return at_ == text_.size();
+  }
+
+ private:
+  void skipSpace() {
+    while (at_ < text_.size() &&
+           (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\n' || text_[at_] == '\r')) {
+      ++at_;
+    }
+  }
+  bool consume(char c) {
+    skipSpace();
+    if (at_ == text_.size() || text_[at_] != c) return false;
+    ++at_;
+    return true;
+  }
+  // A string whose bytes stand for themselves: no escape, no control
+  // character, well-formed UTF-8. Plain ASCII goes eight bytes at a time.
+  std::optional<std::string_view> plainString() {
+    if (!consume('"')) return std::nullopt;
+    const size_t start = at_;
+    bool ascii = true;
+    for (;;) {
+      if (text_.size() - at_ >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text_.data() + at_, sizeof word);
+        if (!mayEndOrSpoil(word)) {
+          at_ += 8;
+          continue;
+        }
+      }
+      if (at_ == text_.size()) return std::nullopt;
+      auto byte = static_cast<unsigned char>(text_[at_]);
+      if (byte == '"') break;
+      if (byte < 0x20 || byte == '\\') return std::nullopt;
+      ascii = ascii && byte < 0x80;
+      ++at_;
+    }
+    std::string_view content = text_.substr(start, at_ - start);
+    if (!ascii && !foundation::isWellFormedUtf8(content)) return std::nullopt;
+    ++at_;
+    return content;
+  }
+  // Whether any of the eight bytes is '"', '\\', a control character or not ASCII.
+  static bool mayEndOrSpoil(std::uint64_t word) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    auto hasZeroByte = [&](std::uint64_t v) { return (v - ones) & ~v & highs; };
+    std::uint64_t below0x20 = (word - ones * 0x20) & ~word & highs;
+    return ((word & highs) | below0x20 | hasZeroByte(word ^ (ones * '"')) | hasZeroByte(word ^ (ones * '\\'))) != 0;
+  }
+
+  std::string_view text_;
+  size_t at_ = 0;
+};
+
 // Collects the members of a top-level object of texts while the parser checks
 // the whole text, so that a syntax error anywhere is still reported.
 class HeaderCollector {
  public:
-  HeaderList headers;
+  explicit HeaderCollector(HeaderListBuilder& builder) : builder_(builder) {}
+
   bool objectOfTexts = true;
   std::optional<std::string> failure;
 
@@ -66,45 +179,36 @@ class HeaderCollector {
     failure = "The JSON text does not start with an array or an object.";
     return false;
   }
-  void add(std::string value) {
-    // A long object must not make the duplicate check quadratic.
-    constexpr size_t linearLimit = 32;
-    if (headers.size() < linearLimit) {
-      for (auto& [name, existing] : headers) {
-        if (name == pendingName_) {
-          existing = std::move(value);
-          return;
-        }
-      }
-    } else {
-      if (index_.empty()) {
-        for (size_t i = 0; i < headers.size(); ++i) index_.emplace(headers[i].first, i);
-      }
-      auto [it, inserted] = index_.emplace(pendingName_, headers.size());
-      if (!inserted) {
-        headers[it->second].second = std::move(value);
-        return;
-      }
-    }
-    headers.emplace_back(std::move(pendingName_), std::move(value));
-  }
+  void add(std::string value) { builder_.add(std::move(pendingName_), std::move(value)); }
 
   int depth_ = 0;
   std::string pendingName_;
-  std::unordered_map<std::string, size_t> index_;
+  HeaderListBuilder& builder_;
 };
 
 }  // namespace
 
+bool readPlainHeaderMembers(std::string_view text, std::vector<HeaderView>& members) {
+  return PlainObjectReader(text).read(members);
+}
+
 HeaderList parseHeaderDictionary(std::string_view text) {
-  HeaderCollector collector;
+  HeaderList headers;
+  HeaderListBuilder builder(headers);
+  std::vector<HeaderView> members;
+  if (readPlainHeaderMembers(text, members)) {
+    headers.reserve(members.size());
+    for (const auto& [name, value] : members) builder.add(std::string(name), std::string(value));
+    return headers;
+  }
+  HeaderCollector collector(builder);
   Json::sax_parse(text, &collector);
   if (collector.failure) {
     std::printf("Failed to parse headers: %s\n", collector.failure->c_str());
     return {};
   }
   if (!collector.objectOfTexts) return {};
-  return std::move(collector.headers);
+  return headers;
 }
 
 }  // namespace store

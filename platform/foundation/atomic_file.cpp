@@ -4,30 +4,62 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <string>
+#include <cstdlib>
+#include <utility>
 
 namespace foundation {
 
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-  std::string temporary = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
-  int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return false;
-  bool written = true;
-  for (std::string_view rest = bytes; written && !rest.empty();) {
-    ssize_t n = ::write(fd, rest.data(), rest.size());
-    if (n < 0) {
-      written = false;
-    } else {
-      rest.remove_prefix(static_cast<size_t>(n));
+  auto file = AtomicFileWriter::create(path.parent_path(), path.filename().string());
+  return file && file->write(bytes) && file->commit(path);
+}
+
+std::optional<AtomicFileWriter> AtomicFileWriter::create(const std::filesystem::path& directory,
+                                                         std::string_view stem) {
+  std::string temporary = (directory / ("." + std::string(stem) + ".XXXXXX")).string();
+  int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (descriptor < 0) return std::nullopt;
+  return AtomicFileWriter(descriptor, std::move(temporary));
+}
+
+AtomicFileWriter::AtomicFileWriter(AtomicFileWriter&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)),
+      temporaryPath_(std::exchange(other.temporaryPath_, {})),
+      failed_(other.failed_) {}
+
+AtomicFileWriter::~AtomicFileWriter() { discard(); }
+
+void AtomicFileWriter::discard() {
+  if (descriptor_ >= 0) ::close(std::exchange(descriptor_, -1));
+  if (!temporaryPath_.empty()) ::unlink(std::exchange(temporaryPath_, {}).c_str());
+  failed_ = true;
+}
+
+bool AtomicFileWriter::write(std::string_view bytes) {
+  while (!failed_ && !bytes.empty()) {
+    ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      discard();
+      break;
     }
+    bytes.remove_prefix(static_cast<size_t>(written));
   }
-  written = written && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
-  written = (::close(fd) == 0) && written;
-  if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    ::unlink(temporary.c_str());
+  return !failed_;
+}
+
+bool AtomicFileWriter::commit(const std::filesystem::path& path) {
+  if (failed_) return false;
+  bool stored = ::fchmod(descriptor_, 0644) == 0 && ::fsync(descriptor_) == 0;
+  stored = ::close(std::exchange(descriptor_, -1)) == 0 && stored;
+  if (!stored || std::rename(temporaryPath_.c_str(), path.c_str()) != 0) {
+    discard();
     return false;
   }
+  temporaryPath_.clear();
+  failed_ = true;  // committed: nothing more goes into it
   return true;
 }
 

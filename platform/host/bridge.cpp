@@ -7,8 +7,10 @@
 
 #include "platform/foundation/run_loop.h"
 #include "platform/host/diagnostic_line.h"
+#include "platform/host/input_accessory_view.h"
 #include "platform/host/js_value_conversion.h"
 #include "platform/host/method_declaration.h"
+#include "platform/host/ui_host_bindings.h"
 
 namespace host {
 namespace {
@@ -118,10 +120,13 @@ std::shared_ptr<foundation::DispatchQueue> methodQueueFor(const ModuleClass& mod
   return foundation::DispatchQueue::makeSerial("com.facebook.react." + moduleClass.exportedName() + "Queue");
 }
 
-std::vector<ModuleClass> builtInModuleClasses() { return {moduleClass<ViewManager>("ViewManager")}; }
+std::vector<ModuleClass> builtInModuleClasses() {
+  return {moduleClass<ViewManager>("ViewManager"), moduleClass<InputAccessoryViewManager>("InputAccessoryViewManager")};
+}
 
 Bridge::Bridge(std::optional<foundation::URL> bundleURL, const std::vector<ModuleClass>& moduleClasses)
     : bundleURL_(std::move(bundleURL)), uiManager_(std::make_shared<UIManager>()) {
+  installUIHost(runtime_, *uiManager_, runtimeAlive_);
   auto classes = builtInModuleClasses();
   classes.insert(classes.end(), moduleClasses.begin(), moduleClasses.end());
   for (const auto& moduleClass : classes) {

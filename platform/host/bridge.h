@@ -57,6 +57,8 @@ class Bridge {
 
   std::optional<foundation::URL> bundleURL_;
   JsRuntime runtime_;
+  // Expires just before the engine goes: event blocks and queued calls check it.
+  std::shared_ptr<const int> runtimeAlive_ = std::make_shared<const int>(0);
   std::vector<std::unique_ptr<ModuleData>> modules_;
   // Last: its views and nodes go before the managers and the engine.
   std::shared_ptr<UIManager> uiManager_;

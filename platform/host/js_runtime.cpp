@@ -33,13 +33,6 @@ JSClassRef nativeFunctionClass() {
   return functionClass;
 }
 
-JSValueRef makeTypeError(JSContextRef context, const std::string& message) {
-  JSValueRef text = JSValueMakeString(context, JsString(message).get());
-  JSObjectRef error = JSObjectMakeError(context, 1, &text, nullptr);
-  setProperty(context, error, "name", JSValueMakeString(context, JsString("TypeError").get()));
-  return error;
-}
-
 std::string joinForConsole(JSContextRef context, const std::vector<JSValueRef>& arguments) {
   std::string line;
   for (size_t i = 0; i < arguments.size(); ++i) {

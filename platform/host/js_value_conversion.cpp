@@ -126,4 +126,11 @@ void setProperty(JSContextRef context, JSObjectRef object, const char* name, JSV
   JSObjectSetProperty(context, object, JsString(name).get(), value, kJSPropertyAttributeNone, nullptr);
 }
 
+JSObjectRef makeTypeError(JSContextRef context, const std::string& message) {
+  JSValueRef text = JSValueMakeString(context, JsString(message).get());
+  JSObjectRef error = JSObjectMakeError(context, 1, &text, nullptr);
+  setProperty(context, error, "name", JSValueMakeString(context, JsString("TypeError").get()));
+  return error;
+}
+
 }  // namespace host

@@ -39,4 +39,7 @@ JSValueRef toJSValue(JSContextRef context, const Value& value);
 JSValueRef property(JSContextRef context, JSObjectRef object, const char* name);
 void setProperty(JSContextRef context, JSObjectRef object, const char* name, JSValueRef value);
 
+// An Error object named "TypeError" with `message`.
+JSObjectRef makeTypeError(JSContextRef context, const std::string& message);
+
 }  // namespace host

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/host/value_display.h"
+
 namespace host {
 
 bool isEventType(const std::string& type) { return type == "RCTBubblingEventBlock" || type == "RCTDirectEventBlock"; }
@@ -35,9 +37,8 @@ std::optional<PropValue> convertProp(const std::string& type, const RawProp& raw
 
 std::string wrongKindLine(const std::string& component, const std::string& prop, const std::string& type,
                           const RawProp& raw) {
-  std::string given = std::holds_alternative<EventBlock>(raw)
-                          ? "a function"
-                          : std::get<Value>(raw).dump(-1, ' ', false, Value::error_handler_t::replace);
+  std::string given = "a function";
+  if (const auto* value = std::get_if<Value>(&raw)) given = displayJson(*value);
   return component + "." + prop + ": a " + type + " cannot be " + given + "; the prop is not set";
 }
 

@@ -115,11 +115,10 @@ double ShadowTree::layoutNode(ShadowView& node, double y, double width, LayoutCo
   for (const auto& child : node.children_) childrenHeight += layoutNode(*child, childrenHeight, width, inner, changed);
 
   frame.size.height = heightOf(childrenHeight);
-  bool moved = node.metrics_.frame != frame || !node.reported_;
   node.metrics_.frame = frame;
   node.metrics_.contentFrame = {{0, 0}, frame.size};
-  if (moved) {
-    node.reported_ = true;
+  if (node.reportedFrame_ != frame) {
+    node.reportedFrame_ = frame;
     changed.emplace_back(node.tag_, frame);
   }
   return frame.size.height;

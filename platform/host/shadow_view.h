@@ -65,8 +65,8 @@ class ShadowView {
   uikit::Size intrinsicContentSize_{uikit::viewNoIntrinsicMetric, uikit::viewNoIntrinsicMetric};
   LayoutMetrics metrics_;
   bool propsChanged_ = true;
-  bool laidOut_ = false;   // its step has run once
-  bool reported_ = false;  // its frame has reached the view once
+  bool laidOut_ = false;                      // its step has run once
+  std::optional<uikit::Rect> reportedFrame_;  // the frame last handed to the view
   std::vector<std::shared_ptr<ShadowView>> children_;
   ShadowView* parent_ = nullptr;                // the parent owns its children
   std::function<void()> intrinsicSizeChanged_;  // set by the tree

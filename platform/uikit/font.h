@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/uikit/font_face.h"
+
 namespace uikit {
 
 enum class FontWeight { regular, bold };
@@ -17,21 +19,30 @@ class Font {
   FontWeight weight() const { return weight_; }
   // The face's family and style as FreeType reads them, e.g. "DejaVu Sans Mono Bold";
   // empty when the face file could not be opened (reported once).
-  const std::string& fontName() const;
+  const std::string& fontName() const { return face_->name(); }
+  // The face shared by every font of this family and weight, whatever the size.
+  const FontFace& face() const { return *face_; }
+  const std::shared_ptr<const FontFace>& sharedFace() const { return face_; }
+
+  // In points at this size: above the baseline, below it (negative), the gap
+  // between lines, and their sum.
+  double ascender() const { return face_->ascender() * scale(); }
+  double descender() const { return face_->descender() * scale(); }
+  double leading() const { return face_->lineGap() * scale(); }
+  double lineHeight() const { return ascender() - descender() + leading(); }
 
   Font withWeight(FontWeight weight) const { return monospacedSystemFont(pointSize_, weight); }
 
   bool operator==(const Font& other) const { return pointSize_ == other.pointSize_ && weight_ == other.weight_; }
 
-  struct Face;
-
  private:
-  Font(double pointSize, FontWeight weight, std::shared_ptr<const Face> face)
+  Font(double pointSize, FontWeight weight, std::shared_ptr<const FontFace> face)
       : pointSize_(pointSize), weight_(weight), face_(std::move(face)) {}
+  double scale() const { return pointSize_ / face_->unitsPerEm(); }
 
   double pointSize_;
   FontWeight weight_;
-  std::shared_ptr<const Face> face_;
+  std::shared_ptr<const FontFace> face_;
 };
 
 }  // namespace uikit

@@ -157,15 +157,22 @@ class HeldQueue final : public foundation::DispatchQueue {
   std::vector<Work> held;
 };
 
+// A text set while a report awaits its echo is stored without a build, so the
+// test chooses the queue the builds run on.
+void storeText(CodeEditorView& view, std::string text) {
+  view.emitChangeText();
+  view.setText(std::move(text));
+}
+
 TEST_F(EditorStateBuilding, OnlyTheNewestBuildIsInstalledWhateverTheOrderOfCompletion) {
   for (bool newestFinishesFirst : {true, false}) {
-    auto view = std::make_shared<CodeEditorView>();
+    auto view = CodeEditorView::initWithBridge(nullptr);
     HeldQueue queue;
-    view->text = "[1]";
+    storeText(*view, "[1]");
     view->reloadEditorState(queue);
-    view->text = "[2]";
+    storeText(*view, "[2]");
     view->reloadEditorState(queue);
-    EXPECT_EQ(view->stateGeneration, 2u);
+    EXPECT_EQ(view->stateGeneration(), 2u);
     ASSERT_EQ(queue.held.size(), 2u);
     if (newestFinishesFirst) {
       queue.held[1]();
@@ -175,46 +182,47 @@ TEST_F(EditorStateBuilding, OnlyTheNewestBuildIsInstalledWhateverTheOrderOfCompl
       queue.held[1]();
     }
     foundation::RunLoop::main().run();
-    EXPECT_EQ(view->textView->text(), "[2]") << newestFinishesFirst;
-    EXPECT_EQ(view->textView->state()->theme()->font().pointSize(), 14);
+    EXPECT_EQ(view->textView().text(), "[2]") << newestFinishesFirst;
+    EXPECT_EQ(view->textView().state()->theme()->font().pointSize(), 14);
   }
 }
 
 TEST_F(EditorStateBuilding, ReloadBuildsOffTheMainThreadFromCopiesAndInstallsOnIt) {
-  auto view = std::make_shared<CodeEditorView>();
-  view->text = R"({"a": "b"})";
-  view->fontSize = 18;
-  view->reloadEditorState();
-  view->text = "changed after the request";
-  view->fontSize = 30;
-  EXPECT_EQ(view->textView->text(), "");  // nothing is installed before the main queue runs
+  auto view = CodeEditorView::initWithBridge(nullptr);
+  view->setFontSize(18);
+  view->setText(R"({"a": "b"})");
+  storeText(*view, "changed after the request");
+  view->setFontSize(30);
+  EXPECT_EQ(view->textView().text(), "");  // nothing is installed before the main queue runs
   foundation::RunLoop::main().run();
-  const auto& state = view->textView->state();
+  const auto& state = view->textView().state();
   EXPECT_EQ(state->text(), R"({"a": "b"})");
   EXPECT_EQ(state->theme()->font().pointSize(), 18);
   EXPECT_NE(state->language(), nullptr);  // the default text type is "json"
   EXPECT_FALSE(state->highlightRuns().empty());
   // The background follows the font size current at installation; the colour is the same.
-  EXPECT_EQ(view->textView->backgroundColor, Color::fromRgb8(0xFF, 0xFF, 0xFF));
+  EXPECT_EQ(view->textView().backgroundColor, Color::fromRgb8(0xFF, 0xFF, 0xFF));
 }
 
 TEST_F(EditorStateBuilding, WithoutBackgroundFillTheEditorIsClearAfterInstallation) {
-  auto view = std::make_shared<CodeEditorView>();
-  view->shouldFillBackground = false;
-  view->textType = "bash";
-  view->reloadEditorState();
+  auto view = CodeEditorView::initWithBridge(nullptr);
+  view->setShouldFillBackground(false);
+  view->setTextType("bash");
   foundation::RunLoop::main().run();
-  EXPECT_EQ(view->textView->backgroundColor, Color::clear());
+  EXPECT_EQ(view->textView().backgroundColor, Color::clear());
 }
 
 TEST_F(EditorStateBuilding, AStaleStateIsDropped) {
-  auto view = std::make_shared<CodeEditorView>();
-  view->stateGeneration = 5;
-  view->applyEditorState(makeEditorState({"old", "", 14}), 4);
-  EXPECT_EQ(view->textView->text(), "");
-  EXPECT_FALSE(view->textView->backgroundColor);
-  view->applyEditorState(makeEditorState({"new", "", 14}), 5);
-  EXPECT_EQ(view->textView->text(), "new");
+  auto view = CodeEditorView::initWithBridge(nullptr);
+  view->textView().backgroundColor.reset();
+  HeldQueue queue;
+  view->reloadEditorState(queue);
+  view->reloadEditorState(queue);
+  view->applyEditorState(makeEditorState({"old", "", 14}), 1);
+  EXPECT_EQ(view->textView().text(), "");
+  EXPECT_FALSE(view->textView().backgroundColor);
+  view->applyEditorState(makeEditorState({"new", "", 14}), 2);
+  EXPECT_EQ(view->textView().text(), "new");
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <fstream>
 #include <map>
 
+#include "platform/foundation/atomic_file.h"
 #include "tests/store/http_pairs_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temporary_device.h"
 
 namespace store {
@@ -308,6 +310,58 @@ TEST_F(CsvExport, ALargeExportIsWrittenWhole) {
   std::string text = exportAll();
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3002);
   EXPECT_GT(text.size(), size_t{4} << 20);
+}
+
+// Rows of a file of several chunks; the last one's URL is "/last".
+std::vector<PairRow> manyRows(size_t count) {
+  std::vector<PairRow> rows(count,
+                            PairRow{"GET", 1.0, std::int64_t{200}, "OK", Null{}, Null{},
+                                    R"({"User-Agent":"A","Cookie":")" + std::string(500, 'c') + R"("})", Null{}, "/"});
+  rows.back().url = std::string("/last");
+  return rows;
+}
+
+TEST_F(CsvExport, RowsReachAHiddenFileWhileTheyAreRead) {
+  store(manyRows(3000));
+  std::uintmax_t writtenBeforeLast = 0;
+  std::vector<std::string> namesBeforeLast;
+  test_support::observeRowReads(database.get(), [&](std::string_view url) {
+    if (url != "/last") return;
+    namesBeforeLast = test_support::directoryEntries(documents());
+    for (const auto& name : namesBeforeLast) writtenBeforeLast += std::filesystem::file_size(documents() / name);
+  });
+  std::string text = exportAll();
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3001);
+  ASSERT_EQ(namesBeforeLast.size(), 1u);
+  EXPECT_EQ(namesBeforeLast[0].front(), '.') << "nothing under an export's name before it is whole";
+  // All but the last chunk is in the file: memory holds a chunk, not the text.
+  EXPECT_GT(writtenBeforeLast + 2 * foundation::AtomicFileWriter::chunkSize, text.size());
+}
+
+TEST_F(CsvExport, AFailurePartWayThroughALongExportLeavesNoFile) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> userAgents;  // none: all pairs
+    bool diskFills;
+  };
+  const Case cases[] = {
+      {"the disk fills", {}, true},
+      {"a step fails after many rows were written", {"A"}, false},
+  };
+  std::vector<PairRow> rows = manyRows(3000);
+  rows.back().requestHeaders = std::string(R"({"User-Agent":)");  // fails the step under a filter
+  store(rows);
+  for (const auto& c : cases) {
+    std::optional<test_support::FileSizeLimit> limit;
+    if (c.diskFills) limit.emplace(foundation::AtomicFileWriter::chunkSize * 2);
+    testing::internal::CaptureStdout();
+    auto result = c.userAgents.empty() ? exportCsvForHost(database.get(), std::nullopt)
+                                       : exportCsvForUserAgents(database.get(), c.userAgents);
+    testing::internal::GetCapturedStdout();
+    limit.reset();
+    EXPECT_TRUE(std::holds_alternative<foundation::Error>(result)) << c.name;
+    EXPECT_EQ(test_support::directoryEntries(documents()), std::vector<std::string>{}) << c.name;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "tests/store/http_pairs_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temporary_device.h"
 
 namespace store {
@@ -119,29 +120,50 @@ TEST(ExportLocations, CsvInDocumentsAndHarInTheTemporaryDirectory) {
   EXPECT_EQ(harExportDirectory()->path(), device.path() / "tmp");
 }
 
-TEST(WriteExportFile, ReplacesAWholeFileAndLeavesNothingElseBehind) {
-  test_support::TemporaryDevice device;
-  auto file = csvExportDirectory()->appendingPathComponent("Bramblecourt a \u2013 b.csv");
-  EXPECT_FALSE(writeExportFile(file, "first, longer text\n"));
-  EXPECT_FALSE(writeExportFile(file, "caf\u00e9\n"));
-  EXPECT_EQ(test_support::readFile(file.path()), "caf\u00e9\n");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.path().parent_path()),
-                          std::filesystem::directory_iterator()),
-            1);
+// Writes `text` as one export file named `file`: the text in pieces of `piece` bytes.
+std::optional<foundation::Error> writeInPieces(const foundation::URL& file, const std::string& text, size_t piece) {
+  auto begun = beginExportFile(foundation::URL::fileURLWithPath(file.path().parent_path()));
+  if (auto* failure = std::get_if<foundation::Error>(&begun)) return *failure;
+  auto& writer = std::get<foundation::AtomicFileWriter>(begun);
+  std::string pending;
+  for (size_t at = 0; at < text.size(); at += piece) {
+    pending += text.substr(at, piece);
+    if (auto failure = writeExportText(writer, pending)) return failure;
+  }
+  return finishExportFile(writer, pending, file);
 }
 
-TEST(WriteExportFile, AFailedWriteGivesAnErrorAndKeepsWhatWasThere) {
+TEST(ExportFileWriting, ReplacesAWholeFileAndLeavesNothingElseBehind) {
+  test_support::TemporaryDevice device;
+  auto file = csvExportDirectory()->appendingPathComponent("Bramblecourt a \u2013 b.csv");
+  std::string large;
+  for (int i = 0; large.size() < 3 * foundation::AtomicFileWriter::chunkSize; ++i) large += std::to_string(i) + ",";
+  for (const std::string& text : {std::string("first, longer text\n"), large, std::string("caf\u00e9\n")}) {
+    EXPECT_FALSE(writeInPieces(file, text, 1000));
+    EXPECT_EQ(test_support::readFile(file.path()), text);
+    EXPECT_EQ(test_support::directoryEntries(file.path().parent_path()),
+              std::vector<std::string>{file.path().filename()});
+  }
+}
+
+TEST(ExportFileWriting, AFailedWriteGivesAnErrorAndKeepsWhatWasThere) {
   test_support::TemporaryDevice device;
   // A directory in the file's place cannot be replaced, even by root.
   auto file = csvExportDirectory()->appendingPathComponent("taken.csv");
   std::filesystem::create_directories(file.path() / "inside");
-  auto failure = writeExportFile(file, "text");
+  auto failure = writeInPieces(file, "text", 1000);
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->code, 512);
   EXPECT_TRUE(std::filesystem::is_directory(file.path() / "inside"));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.path().parent_path()),
-                          std::filesystem::directory_iterator()),
-            1);
+  EXPECT_EQ(test_support::directoryEntries(file.path().parent_path()), std::vector<std::string>{"taken.csv"});
+
+  // The disk fills part-way through a long text.
+  auto other = csvExportDirectory()->appendingPathComponent("other.csv");
+  test_support::FileSizeLimit limit(foundation::AtomicFileWriter::chunkSize);
+  failure = writeInPieces(other, std::string(3 * foundation::AtomicFileWriter::chunkSize, 'x'), 1000);
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->code, 512);
+  EXPECT_EQ(test_support::directoryEntries(file.path().parent_path()), std::vector<std::string>{"taken.csv"});
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/atomic_file.h"
 #include "tests/store/http_pairs_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temporary_device.h"
 
 namespace store {
@@ -294,6 +296,57 @@ TEST_F(HarExport, ALargeExportIsWrittenWhole) {
   json entries = entriesOf();
   ASSERT_EQ(entries.size(), 2001u);
   EXPECT_EQ(entries[2000]["response"]["content"]["size"], 8 << 20);
+}
+
+// Rows of a document of several chunks; the last one's URL is "/last".
+std::vector<PairRow> manyRows(size_t count, const std::string& requestHeaders = R"({"Host":"a.example"})") {
+  std::vector<PairRow> rows(count, PairRow{"GET", 1.0, std::int64_t{200}, "OK", Null{}, Blob{std::string(4096, 'b')},
+                                           requestHeaders, Null{}, "/"});
+  rows.back().url = std::string("/last");
+  return rows;
+}
+
+TEST_F(HarExport, EntriesReachAHiddenFileWhileTheRowsAreRead) {
+  store(manyRows(400));
+  std::uintmax_t writtenBeforeLast = 0;
+  std::vector<std::string> namesBeforeLast;
+  test_support::observeRowReads(database.get(), [&](std::string_view url) {
+    if (url != "/last") return;
+    namesBeforeLast = test_support::directoryEntries(temporary());
+    for (const auto& name : namesBeforeLast) writtenBeforeLast += std::filesystem::file_size(temporary() / name);
+  });
+  std::string text = written(prepareHarQueryForHost(database.get(), std::nullopt));
+  EXPECT_EQ(json::parse(text)["log"]["entries"].size(), 400u);
+  ASSERT_EQ(namesBeforeLast.size(), 1u);
+  EXPECT_EQ(namesBeforeLast[0].front(), '.') << "nothing under an export's name before it is whole";
+  // All but the last chunk is in the file: memory holds a chunk, not the document.
+  EXPECT_GT(writtenBeforeLast + 2 * foundation::AtomicFileWriter::chunkSize, text.size());
+}
+
+TEST_F(HarExport, AFailurePartWayThroughALongExportLeavesNoFile) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> host;
+    bool diskFills;
+  };
+  const Case cases[] = {
+      {"the disk fills", std::nullopt, true},
+      {"a step fails after many entries were written", "a.example", false},
+  };
+  std::vector<PairRow> rows = manyRows(400);
+  rows.back().requestHeaders = std::string(R"({"Host":)");  // fails the step under a filter
+  store(rows);
+  for (const auto& c : cases) {
+    PreparedStatement statement = prepareHarQueryForHost(database.get(), c.host);
+    std::optional<test_support::FileSizeLimit> limit;
+    if (c.diskFills) limit.emplace(foundation::AtomicFileWriter::chunkSize * 2);
+    testing::internal::CaptureStdout();
+    auto result = writeHar(statement.get());
+    EXPECT_EQ(testing::internal::GetCapturedStdout().find("HAR file generated at "), std::string::npos) << c.name;
+    limit.reset();
+    EXPECT_TRUE(std::holds_alternative<foundation::Error>(result)) << c.name;
+    EXPECT_EQ(test_support::directoryEntries(temporary()), std::vector<std::string>{}) << c.name;
+  }
 }
 
 }  // namespace

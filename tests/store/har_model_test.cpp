@@ -4,10 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "store/foundation_json_writer.h"
+#include "platform/foundation/foundation_json_writer.h"
 
 namespace store {
 namespace {
+
+using foundation::FoundationJsonWriter;
 
 HAREntry sampleEntry(std::optional<HARPostData> postData) {
   HAREntry entry;
@@ -125,6 +127,51 @@ TEST(HARModel, AWriterFailureStopsTheRecordAndReachesTheDocument) {
     EXPECT_EQ(writer.callsAfterFailure, 0) << failAt;
     EXPECT_EQ(whole.rfind(out, 0), 0u) << "the output so far is a prefix of the whole";
   }
+}
+
+TEST(HARModel, ALogStreamedEntryByEntryIsTheWholeDocument) {
+  HAREntry withBody = sampleEntry(HARPostData{"application/json", "{}"}), bare = sampleEntry(std::nullopt);
+  struct Case {
+    const char* name;
+    std::vector<HAREntry> held;      // in the log itself
+    std::vector<HAREntry> streamed;  // given one at a time
+  };
+  const Case cases[] = {
+      {"all streamed", {}, {withBody, bare, withBody}},
+      {"held, then streamed", {withBody}, {bare, withBody}},
+      {"none streamed", {withBody, bare, withBody}, {}},
+      {"no entries at all", {}, {}},
+  };
+  for (const auto& c : cases) {
+    HARFile whole{HARLog{"1.2", HARCreator{"Bramblecourt", "1.0"}, c.held}};
+    whole.log.entries.insert(whole.log.entries.end(), c.streamed.begin(), c.streamed.end());
+    HARFile head{HARLog{"1.2", HARCreator{"Bramblecourt", "1.0"}, c.held}};
+    size_t given = 0;
+    HAREntrySource source = [&]() -> std::optional<HAREntry> {
+      if (given == c.streamed.size()) return std::nullopt;
+      return c.streamed[given++];
+    };
+    std::string out;
+    FoundationJsonWriter writer(out);
+    EXPECT_FALSE(encode(head, source, writer)) << c.name;
+    EXPECT_EQ(out, encoded(whole)) << c.name;
+  }
+}
+
+TEST(HARModel, AWriterFailureStopsAskingForEntries) {
+  HARFile head{HARLog{"1.2", HARCreator{"Bramblecourt", "1.0"}, {}}};
+  int asked = 0;
+  HAREntrySource endless = [&]() -> std::optional<HAREntry> {
+    ++asked;
+    return sampleEntry(std::nullopt);
+  };
+  std::string out;
+  FailingWriter writer(out, 500);
+  auto failure = encode(head, endless, writer);
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->code, 500);
+  EXPECT_EQ(writer.callsAfterFailure, 0);
+  EXPECT_LT(asked, 20);
 }
 
 }  // namespace

@@ -19,6 +19,15 @@ TEST(ParseHeaderDictionary, OnlyAnObjectOfTextsGivesHeadersAndOnlyNonJsonPrints)
       {R"( {"a":"q\"uote \\ \/ \n é \u00e9"} )", {{"a", "q\"uote \\ / \n \u00e9 \u00e9"}}, false},
       {std::string(R"({"a":"x\u0000y"})"), {{"a", std::string("x\0y", 3)}}, false},
       {"{}", {}, false},
+      {" \t\r\n{ \"a\" : \"1\" ,\n\"b\":\"\"\t} \n", {{"a", "1"}, {"b", ""}}, false},
+      {"{\"caf\xC3\xA9\":\"\xF0\x9F\x98\x80\"}", {{"caf\u00e9", "\U0001F600"}}, false},
+      {"\xEF\xBB\xBF{\"a\":\"1\"}", {{"a", "1"}}, false},  // a byte-order mark before the object
+      {"{\"a\":\"\xC3\"}", {}, true},                      // not UTF-8
+      {"{\"a\":\"x\ty\"}", {}, true},                      // a raw control character
+      {R"({"a":"1",})", {}, true},
+      {R"({"a" "1"})", {}, true},
+      {R"({,})", {}, true},
+      {R"({"a":"1"}})", {}, true},
       {"[]", {}, false},
       {R"(["Host","a"])", {}, false},
       {R"({"Content-Length":12})", {}, false},
@@ -77,6 +86,44 @@ TEST(ParseHeaderDictionary, ALongObjectKeepsOneEntryPerNameInStoredOrder) {
   expected[3].second = "again";
   expected[70].second = "again";
   EXPECT_EQ(parseHeaderDictionary(text), expected);
+}
+
+TEST(ReadPlainHeaderMembers, ViewsTheMembersOfAFlatObjectOfPlainTextsAndNothingElse) {
+  struct PlainCase {
+    std::string text;
+    bool plain;
+    std::vector<HeaderView> members;
+  };
+  const PlainCase cases[] = {
+      {R"({"a":"1","b":"2","a":"3"})", true, {{"a", "1"}, {"b", "2"}, {"a", "3"}}},  // repeats as stored
+      {" { } ", true, {}},
+      {"{\"k\":\"caf\xC3\xA9 \xF0\x9F\x98\x80\"}", true, {{"k", "caf\u00e9 \U0001F600"}}},
+      {R"({"a":"q\"x"})", false, {}},
+      {R"({"a":"\u0041"})", false, {}},
+      {R"({"a":1})", false, {}},
+      {"{\"a\":\"\xC3(\"}", false, {}},
+      {"{\"a\":\"x\x7Fy\"}", true, {{"a", "x\x7Fy"}}},
+      {"[]", false, {}},
+      {"", false, {}},
+  };
+  std::vector<HeaderView> members{{"left", "over"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(readPlainHeaderMembers(c.text, members), c.plain) << c.text;
+    if (c.plain) {
+      EXPECT_EQ(members, c.members) << c.text;
+    }
+  }
+  // Every length around the eight-byte steps, with what ends or spoils a text at its end.
+  for (size_t length = 0; length < 40; ++length) {
+    std::string value(length, 'v');
+    const std::string text = "{\"n\":\"" + value + "\"}";  // the views point into it
+    EXPECT_TRUE(readPlainHeaderMembers(text, members)) << length;
+    EXPECT_EQ(members, (std::vector<HeaderView>{{"n", value}})) << length;
+    for (const char* spoiler : {"\\\"", "\t", "\xFF"}) {
+      EXPECT_FALSE(readPlainHeaderMembers("{\"n\":\"" + value + spoiler + "\"}", members)) << length;
+    }
+    EXPECT_FALSE(readPlainHeaderMembers("{\"n\":\"" + value, members)) << length;
+  }
 }
 
 }  // namespace

@@ -44,6 +44,27 @@ store::DatabaseConnection openPairsDatabase(const std::filesystem::path& file) {
   return connection;
 }
 
+void observeRowReads(sqlite3* database, std::function<void(std::string_view url)> onRead) {
+  auto* observer = new std::function<void(std::string_view)>(std::move(onRead));
+  auto call = [](sqlite3_context* context, int, sqlite3_value** arguments) {
+    auto* observer = static_cast<std::function<void(std::string_view)>*>(sqlite3_user_data(context));
+    const auto* url = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
+    (*observer)(url ? url : "");
+    sqlite3_result_value(context, arguments[0]);
+  };
+  auto release = [](void* observer) { delete static_cast<std::function<void(std::string_view)>*>(observer); };
+  ASSERT_EQ(sqlite3_create_function_v2(database, "observed", 1, SQLITE_UTF8, observer, call, nullptr, nullptr, release),
+            SQLITE_OK);
+  char* error = nullptr;
+  sqlite3_exec(database,
+               "ALTER TABLE HttpPairs RENAME TO StoredPairs;"
+               "CREATE TEMP VIEW HttpPairs AS SELECT Id, Method, Date, Status, StatusMessage, RequestBody, "
+               "ResponseBody, RequestHeaders, ResponseHeaders, observed(URL) AS URL FROM StoredPairs",
+               nullptr, nullptr, &error);
+  EXPECT_EQ(error, nullptr) << error;
+  sqlite3_free(error);
+}
+
 void insertPairs(sqlite3* database, const std::vector<PairRow>& rows) {
   sqlite3_stmt* handle = nullptr;
   ASSERT_EQ(sqlite3_prepare_v2(database,

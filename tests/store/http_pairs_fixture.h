@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -38,6 +39,11 @@ store::DatabaseConnection openPairsDatabase(const std::filesystem::path& file);
 
 // Inserts the rows in order; fails the current test on any SQLite error.
 void insertPairs(sqlite3* database, const std::vector<PairRow>& rows);
+
+// Makes HttpPairs a view over the stored rows that calls `onRead` with each
+// row's URL as a query reads it, so that a test can look at the files while
+// an export runs. Inserting is no longer possible afterwards.
+void observeRowReads(sqlite3* database, std::function<void(std::string_view url)> onRead);
 
 // A lock on a database file, held by a child process from construction until
 // destruction, as the tunnel extension may hold one.

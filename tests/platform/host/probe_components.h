@@ -7,6 +7,8 @@
 
 #include "platform/foundation/dispatch_queue.h"
 #include "platform/host/view_manager.h"
+#include "platform/uikit/keyboard_toolbar_control.h"
+#include "platform/uikit/text_input_view.h"
 
 namespace host::probes {
 
@@ -26,7 +28,11 @@ class ProbeView : public uikit::View, public BorderRadiusView {
     calls.push_back(std::move(call));
   }
 
-  void setFlag(bool flag) { record(std::string("flag=") + (flag ? "true" : "false")); }
+  // Also sends onPing at once, as a view whose setter reports a change would.
+  void setFlag(bool flag) {
+    record(std::string("flag=") + (flag ? "true" : "false"));
+    if (onPing) onPing({{"flag", flag}});
+  }
   void setCount(const Value& count) { record("count=" + count.dump()); }
   void setLimit(std::optional<Value> limit) { record("limit=" + (limit ? limit->dump() : std::string("none"))); }
   void setLabel(std::string label) { record("label=" + label); }
@@ -97,6 +103,46 @@ class ProbeViewManager : public ViewManager {
   void ping(double node) {
     pings.push_back(std::to_string(int(node)) + "@" + foundation::DispatchQueue::current()->label());
   }
+};
+
+// A text field that keeps what it was typed, with a toolbar of one group of
+// two items whose second is disabled; the first item's picker has two entries.
+class ProbeField : public uikit::TextInputView, public uikit::KeyboardToolbarControl {
+ public:
+  std::string className() const override { return "ProbeField"; }
+  std::string text;
+  std::vector<std::string> keys;
+  uikit::TextRange selection;
+
+  void insertText(std::string_view utf8) override {
+    keys.emplace_back(utf8);
+    text += utf8;
+  }
+  void deleteBackward() override {
+    keys.emplace_back("<delete>");
+    if (!text.empty()) text.pop_back();
+  }
+  uikit::TextRange selectedRange() const override { return selection; }
+  void setSelectedRange(uikit::TextRange range) override { selection = range; }
+
+  uikit::KeyboardToolbarControl* keyboardToolbar() override { return this; }
+  Result tapItem(std::size_t group, std::size_t item) override {
+    if (group != 0 || item > 1) return Result::noSuchItem;
+    if (item == 1) return Result::disabled;
+    insertText("(");
+    return Result::performed;
+  }
+  Result pickItem(std::size_t group, std::size_t item, std::size_t index) override {
+    if (group != 0 || item != 0 || index > 1) return Result::noSuchItem;
+    insertText(index == 0 ? "(" : "}");
+    return Result::performed;
+  }
+};
+
+class ProbeFieldManager : public ViewManager {
+ public:
+  std::vector<ExportEntry> exportEntries() const override { return {}; }
+  std::shared_ptr<uikit::View> view() override { return std::make_shared<ProbeField>(); }
 };
 
 }  // namespace host::probes

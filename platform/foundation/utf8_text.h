@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace store {
+namespace foundation {
 
 // Whether `bytes` is well-formed UTF-8 (no surrogates, nothing past U+10FFFF).
 bool isWellFormedUtf8(std::string_view bytes);
@@ -12,4 +12,4 @@ bool isWellFormedUtf8(std::string_view bytes);
 // ill-formed subpart, as the platform's lenient decoding does.
 std::string replacingIllFormedUtf8(std::string_view bytes);
 
-}  // namespace store
+}  // namespace foundation

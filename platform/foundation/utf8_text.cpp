@@ -1,11 +1,11 @@
-#include "store/utf8_text.h"
+#include "platform/foundation/utf8_text.h"
 
 #include <unicode/utf8.h>
 
 #include <cstdint>
 #include <cstring>
 
-namespace store {
+namespace foundation {
 namespace {
 
 // SQLite keeps values below 2 GiB, so ICU's 32-bit offsets reach every byte.
@@ -63,4 +63,4 @@ std::string replacingIllFormedUtf8(std::string_view bytes) {
   return text;
 }
 
-}  // namespace store
+}  // namespace foundation

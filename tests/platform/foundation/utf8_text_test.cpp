@@ -1,9 +1,9 @@
-#include "store/utf8_text.h"
+#include "platform/foundation/utf8_text.h"
 
 #include <gtest/gtest.h>
 #include <unicode/unistr.h>
 
-namespace store {
+namespace foundation {
 namespace {
 
 // ICU's own lenient decoding: one U+FFFD per maximal ill-formed subpart.
@@ -33,4 +33,4 @@ TEST(Utf8Text, ReplacesEachIllFormedSubpartWhereverItStands) {
 }
 
 }  // namespace
-}  // namespace store
+}  // namespace foundation

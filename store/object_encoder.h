@@ -8,25 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/foundation/error.h"
+#include "platform/foundation/json_writer.h"
 
 namespace store {
 
-// What a record's `encode` needs of a JSON writer. Every call gives the
-// writer's failure, or none; after a failure the caller writes nothing more.
-class JsonWriter {
- public:
-  using Failure = std::optional<foundation::Error>;
-
-  virtual ~JsonWriter() = default;
-  virtual Failure beginObject() = 0;
-  virtual Failure key(std::string_view name) = 0;  // the name of the next member
-  virtual Failure endObject() = 0;
-  virtual Failure beginArray() = 0;
-  virtual Failure endArray() = 0;
-  virtual Failure string(std::string_view utf8) = 0;
-  virtual Failure integer(std::int64_t value) = 0;
-};
+using foundation::JsonWriter;
 
 // A record that writes itself as one JSON object.
 template <typename Record>
@@ -59,12 +45,11 @@ class ObjectEncoder {
   }
   template <JsonEncodable Record>
   ObjectEncoder& member(std::string_view name, const std::vector<Record>& records) {
-    return write(name, [&]() -> JsonWriter::Failure {
-      if (auto failure = writer_.beginArray()) return failure;
+    return arrayMember(name, [&]() -> JsonWriter::Failure {
       for (const auto& record : records) {
         if (auto failure = encode(record, writer_)) return failure;
       }
-      return writer_.endArray();
+      return std::nullopt;
     });
   }
   // An absent record leaves the member out altogether: no name, no null.
@@ -72,6 +57,20 @@ class ObjectEncoder {
   ObjectEncoder& member(std::string_view name, const std::optional<Record>& record) {
     if (!record) return *this;
     return member(name, *record);
+  }
+  // A member whose value `writeValue` hands to the writer itself.
+  template <typename WriteValue>
+  ObjectEncoder& memberWrittenBy(std::string_view name, WriteValue writeValue) {
+    return write(name, writeValue);
+  }
+  // An array whose elements `writeElements` hands to the writer as they come.
+  template <typename WriteElements>
+  ObjectEncoder& arrayMember(std::string_view name, WriteElements writeElements) {
+    return write(name, [&]() -> JsonWriter::Failure {
+      if (auto failure = writer_.beginArray()) return failure;
+      if (auto failure = writeElements()) return failure;
+      return writer_.endArray();
+    });
   }
 
   JsonWriter::Failure close() {

@@ -1,0 +1,243 @@
+#include "platform/host/ui_host_bindings.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host/js_event_block.h"
+#include "platform/host/js_value_conversion.h"
+#include "platform/host/simulated_user.h"
+
+namespace host {
+namespace {
+
+using Arguments = std::vector<JSValueRef>;
+
+std::optional<std::int64_t> tagFrom(JSContextRef context, const Arguments& arguments, size_t index) {
+  if (index >= arguments.size() || !JSValueIsNumber(context, arguments[index])) return std::nullopt;
+  double number = JSValueToNumber(context, arguments[index], nullptr);
+  if (!std::isfinite(number) || std::floor(number) != number || std::fabs(number) > 9'007'199'254'740'991.0) {
+    return std::nullopt;
+  }
+  return static_cast<std::int64_t>(number);
+}
+
+std::optional<std::string> textFrom(JSContextRef context, const Arguments& arguments, size_t index) {
+  if (index >= arguments.size() || !JSValueIsString(context, arguments[index])) return std::nullopt;
+  return toDisplayString(context, arguments[index]);
+}
+
+Value valueFrom(JSContextRef context, const Arguments& arguments, size_t index) {
+  return index < arguments.size() ? toValue(context, arguments[index]) : Value();
+}
+
+// Undefined, null or an object; a function member becomes an event block.
+std::optional<UIManager::Props> propsFrom(JsRuntime& runtime, const std::weak_ptr<const void>& alive,
+                                          const Arguments& arguments, size_t index) {
+  JSContextRef context = runtime.context();
+  UIManager::Props props;
+  if (index >= arguments.size() || JSValueIsUndefined(context, arguments[index]) ||
+      JSValueIsNull(context, arguments[index])) {
+    return props;
+  }
+  if (!JSValueIsObject(context, arguments[index]) || JSValueIsArray(context, arguments[index])) return std::nullopt;
+  JSObjectRef object = JSValueToObject(context, arguments[index], nullptr);
+  JSPropertyNameArrayRef names = JSObjectCopyPropertyNames(context, object);
+  for (size_t i = 0, n = JSPropertyNameArrayGetCount(names); i < n; ++i) {
+    JSStringRef name = JSPropertyNameArrayGetNameAtIndex(names, i);
+    JSValueRef value = JSObjectGetProperty(context, object, name, nullptr);
+    JSObjectRef function = JSValueIsObject(context, value) ? JSValueToObject(context, value, nullptr) : nullptr;
+    if (function && JSObjectIsFunction(context, function)) {
+      props.emplace_back(toUtf8(name), RawProp(makeEventBlock(runtime, function, alive)));
+    } else {
+      props.emplace_back(toUtf8(name), RawProp(toValue(context, value)));
+    }
+  }
+  JSPropertyNameArrayRelease(names);
+  return props;
+}
+
+class Bindings : public std::enable_shared_from_this<Bindings> {
+ public:
+  Bindings(JsRuntime& runtime, UIManager& ui, std::weak_ptr<const void> alive)
+      : runtime_(runtime), ui_(ui), alive_(std::move(alive)) {}
+
+  void install() {
+    JSContextRef context = runtime_.context();
+    object_ = JSObjectMake(context, nullptr, nullptr);
+    setProperty(context, runtime_.hostObject(), "ui", object_);  // reachable before the next allocation
+    add("getViewManagerConfig", &Bindings::getViewManagerConfig);
+    add("createView", &Bindings::createView);
+    add("updateView", &Bindings::updateView);
+    add("setChildren", &Bindings::setChildren);
+    add("removeView", &Bindings::removeView);
+    add("dispatchViewManagerCommand", &Bindings::dispatchViewManagerCommand);
+    add("layout", &Bindings::layout);
+    add("measure", &Bindings::measure);
+    add("inspect", &Bindings::inspect);
+    add("simulate", &Bindings::simulate);
+    add("postKeyboard", &Bindings::postKeyboard);
+  }
+
+ private:
+  using Method = JSValueRef (Bindings::*)(JSContextRef, const Arguments&, JSValueRef*);
+
+  void add(const char* name, Method method) {
+    // The bindings live as long as the functions that use them.
+    auto self = shared_from_this();
+    setProperty(runtime_.context(), object_, name,
+                runtime_.makeFunction(
+                    name, [self, method](JSContextRef context, const Arguments& arguments, JSValueRef* exception) {
+                      return ((*self).*method)(context, arguments, exception);
+                    }));
+  }
+
+  static JSValueRef fail(JSContextRef context, JSValueRef* exception, const std::string& message) {
+    *exception = makeTypeError(context, message);
+    return nullptr;
+  }
+
+  JSValueRef getViewManagerConfig(JSContextRef context, const Arguments& arguments, JSValueRef*) {
+    auto name = textFrom(context, arguments, 0);
+    return toJSValue(context, name ? ui_.viewManagerConfig(*name) : Value());
+  }
+
+  JSValueRef createView(JSContextRef context, const Arguments& arguments, JSValueRef* exception) {
+    auto tag = tagFrom(context, arguments, 0);
+    auto name = textFrom(context, arguments, 1);
+    auto rootTag = tagFrom(context, arguments, 2);
+    auto props = propsFrom(runtime_, alive_, arguments, 3);
+    if (!tag || !name || !rootTag || !props) {
+      return fail(context, exception, "Host.ui.createView expects (tag, name, rootTag, props)");
+    }
+    switch (ui_.createView(*tag, *name, *rootTag, *props)) {
+      case UIManager::CreateResult::unknownComponent:
+        return fail(context, exception, "Host.ui.createView: no component is named \"" + *name + "\"");
+      case UIManager::CreateResult::tagInUse:
+        return fail(context, exception, "Host.ui.createView: tag " + std::to_string(*tag) + " is in use");
+      case UIManager::CreateResult::created:
+        break;
+    }
+    return nullptr;
+  }
+
+  JSValueRef updateView(JSContextRef context, const Arguments& arguments, JSValueRef* exception) {
+    auto tag = tagFrom(context, arguments, 0);
+    auto props = propsFrom(runtime_, alive_, arguments, 2);
+    if (!tag || !props) return fail(context, exception, "Host.ui.updateView expects (tag, name, props)");
+    ui_.updateView(*tag, *props);
+    return nullptr;
+  }
+
+  JSValueRef setChildren(JSContextRef context, const Arguments& arguments, JSValueRef* exception) {
+    auto tag = tagFrom(context, arguments, 0);
+    Value children = valueFrom(context, arguments, 1);
+    std::vector<std::int64_t> childTags;
+    bool valid = tag && children.is_array();
+    for (const auto& child : valid ? children : Value::array()) {
+      double number = child.is_number() ? child.get<double>() : NAN;
+      valid = valid && std::isfinite(number) && std::floor(number) == number;
+      if (valid) childTags.push_back(static_cast<std::int64_t>(number));
+    }
+    if (!valid) return fail(context, exception, "Host.ui.setChildren expects (tag, [childTag, ...])");
+    ui_.setChildren(*tag, childTags);
+    return nullptr;
+  }
+
+  JSValueRef removeView(JSContextRef context, const Arguments& arguments, JSValueRef* exception) {
+    auto tag = tagFrom(context, arguments, 0);
+    if (!tag) return fail(context, exception, "Host.ui.removeView expects (tag)");
+    ui_.removeView(*tag);
+    return nullptr;
+  }
+
+  JSValueRef dispatchViewManagerCommand(JSContextRef context, const Arguments& arguments, JSValueRef* exception) {
+    auto tag = tagFrom(context, arguments, 0);
+    auto command = textFrom(context, arguments, 1);
+    Value args = valueFrom(context, arguments, 2);
+    if (args.is_null()) args = Value::array();
+    if (!tag || !command || !args.is_array()) {
+      return fail(context, exception, "Host.ui.dispatchViewManagerCommand expects (tag, commandName, [args])");
+    }
+    ui_.dispatchViewManagerCommand(*tag, *command, args.get<Array>());
+    return nullptr;
+  }
+
+  JSValueRef layout(JSContextRef context, const Arguments& arguments, JSValueRef*) {
+    JSGlobalContextRef global = runtime_.context();
+    JSObjectRef resolve = nullptr;
+    JSObjectRef reject = nullptr;
+    JSObjectRef promise = JSObjectMakeDeferredPromise(global, &resolve, &reject, nullptr);
+    auto rootTag = tagFrom(context, arguments, 0);
+    double width = arguments.size() > 1 && JSValueIsNumber(context, arguments[1])
+                       ? JSValueToNumber(context, arguments[1], nullptr)
+                       : NAN;
+    std::string problem;
+    if (!rootTag || !std::isfinite(width) || width < 0) {
+      problem = "Host.ui.layout expects (rootTag, width), a width of 0 or more";
+    } else if (!ui_.isRootTag(*rootTag)) {
+      problem = "Host.ui.layout: " + std::to_string(*rootTag) + " is not a root tag";
+    }
+    if (!problem.empty()) {
+      JSValueRef error = makeTypeError(context, problem);
+      JSObjectCallAsFunction(context, reject, nullptr, 1, &error, nullptr);
+      return promise;
+    }
+    // Held in native memory until the layout is done.
+    JSValueProtect(global, resolve);
+    JSValueProtect(global, reject);
+    ui_.layout(*rootTag, width, [&runtime = runtime_, alive = alive_, resolve, reject] {
+      if (alive.expired()) return;
+      JSValueRef result = JSValueMakeUndefined(runtime.context());
+      runtime.call(resolve, {result});
+      JSValueUnprotect(runtime.context(), resolve);
+      JSValueUnprotect(runtime.context(), reject);
+    });
+    return promise;
+  }
+
+  JSValueRef measure(JSContextRef context, const Arguments& arguments, JSValueRef*) {
+    auto tag = tagFrom(context, arguments, 0);
+    auto frame = tag ? ui_.measure(*tag) : std::nullopt;
+    if (!frame) return JSValueMakeNull(context);
+    return toJSValue(context, Value{{"x", frame->origin.x},
+                                    {"y", frame->origin.y},
+                                    {"width", frame->size.width},
+                                    {"height", frame->size.height}});
+  }
+
+  JSValueRef inspect(JSContextRef context, const Arguments& arguments, JSValueRef*) {
+    auto tag = tagFrom(context, arguments, 0);
+    auto view = tag ? ui_.viewForTag(*tag) : nullptr;
+    if (!view) return JSValueMakeNull(context);
+    return toJSValue(context, Value(view->inspect()));
+  }
+
+  JSValueRef simulate(JSContextRef context, const Arguments& arguments, JSValueRef* exception) {
+    auto tag = tagFrom(context, arguments, 0);
+    if (!tag) return fail(context, exception, "Host.ui.simulate expects (tag, action)");
+    simulateUserAction(ui_, *tag, valueFrom(context, arguments, 1));
+    return nullptr;
+  }
+
+  JSValueRef postKeyboard(JSContextRef context, const Arguments& arguments, JSValueRef* exception) {
+    auto kind = textFrom(context, arguments, 0);
+    if (!kind) return fail(context, exception, "Host.ui.postKeyboard expects (kind, userInfo)");
+    postKeyboardNotification(*kind, valueFrom(context, arguments, 1));
+    return nullptr;
+  }
+
+  JsRuntime& runtime_;
+  UIManager& ui_;
+  std::weak_ptr<const void> alive_;
+  JSObjectRef object_ = nullptr;  // only while installing; reachable from `Host`
+};
+
+}  // namespace
+
+void installUIHost(JsRuntime& runtime, UIManager& ui, std::weak_ptr<const void> alive) {
+  std::make_shared<Bindings>(runtime, ui, std::move(alive))->install();
+}
+
+}  // namespace host

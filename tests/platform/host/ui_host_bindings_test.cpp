@@ -1,0 +1,179 @@
+#include "platform/host/ui_host_bindings.h"
+
+#include <gtest/gtest.h>
+
+#include <any>
+
+#include "platform/foundation/notification_center.h"
+#include "platform/foundation/run_loop.h"
+#include "platform/foundation/url.h"
+#include "platform/host/bridge.h"
+#include "platform/uikit/keyboard.h"
+#include "platform/uikit/window.h"
+#include "tests/platform/host/probe_components.h"
+#include "tests/support/temporary_device.h"
+
+// Exported by JavaScriptCore but missing from its installed headers.
+extern "C" void JSSynchronousGarbageCollectForDebugging(JSContextRef context);
+
+namespace host {
+namespace {
+
+// A bridge with the probe components and its root view in a window.
+struct Host {
+  test_support::TemporaryDevice device;
+  Bridge bridge{std::nullopt,
+                {moduleClass<probes::ProbeViewManager>("ProbeViewManager"),
+                 moduleClass<probes::ProbeFieldManager>("ProbeFieldManager")}};
+  std::shared_ptr<uikit::Window> window = std::make_shared<uikit::Window>();
+  std::shared_ptr<uikit::View> rootView = std::make_shared<uikit::View>();
+  Host() {
+    window->addSubview(rootView);
+    bridge.uiManager()->registerRootView(1, rootView);
+  }
+  // Runs `script` and then the run loop; gives what was printed.
+  std::string run(const std::string& script) {
+    ::testing::internal::CaptureStdout();
+    bridge.runtime().evaluate(script, foundation::URL::fileURLWithPath("/test.js"));
+    EXPECT_EQ(foundation::RunLoop::main().run(), 0);
+    return ::testing::internal::GetCapturedStdout();
+  }
+};
+
+TEST(UIHost, EventsReachTheBundleAfterTheCallThatCausedThemAndTheirFunctionsSurviveCollection) {
+  Host host;
+  EXPECT_EQ(host.run(R"(
+    (() => {
+      const heard = [];  // reachable only through the handler
+      Host.ui.createView(2, 'ProbeView', 1, {onPing: (payload) => {
+        heard.push(JSON.stringify(payload));
+        console.log('handler', heard.join(' '));
+      }});
+    })();
+  )"),
+            "");
+  JSSynchronousGarbageCollectForDebugging(host.bridge.runtime().context());
+  EXPECT_EQ(host.run(R"(
+    Host.ui.updateView(2, 'ProbeView', {flag: true});
+    console.log('after updateView');
+    Host.ui.updateView(2, 'ProbeView', {flag: false});
+    console.log('after the second');
+  )"),
+            "after updateView\nafter the second\nhandler {\"flag\":true}\nhandler {\"flag\":true} {\"flag\":false}\n");
+  EXPECT_EQ(host.run("Host.ui.updateView(2, 'ProbeView', {onPing: null}); Host.ui.updateView(2, 'ProbeView', "
+                     "{flag: true}); console.log('emptied');"),
+            "emptied\n");
+  // A view that goes while its event is queued: the call still reaches the bundle, once.
+  EXPECT_EQ(host.run(R"(
+    Host.ui.updateView(2, 'ProbeView', {onPing: () => console.log('late handler')});
+    Host.ui.updateView(2, 'ProbeView', {flag: true});
+    Host.ui.removeView(2);
+  )"),
+            "late handler\n");
+}
+
+TEST(UIHost, SimulateActsAsTheUserOnTheFocusedTextInputAndTheToolbar) {
+  Host host;
+  std::vector<std::string> keyboard;
+  auto& center = foundation::NotificationCenter::defaultCenter();
+  auto shown = center.addObserverForName(uikit::keyboardWillChangeFrameNotification, nullptr, nullptr,
+                                         [&](const foundation::Notification&) { keyboard.push_back("show"); });
+  auto hidden = center.addObserverForName(uikit::keyboardWillHideNotification, nullptr, nullptr,
+                                          [&](const foundation::Notification&) { keyboard.push_back("hide"); });
+  std::string printed = host.run(R"(
+    const ui = Host.ui;
+    ui.createView(2, 'ProbeField', 1, {});
+    ui.createView(3, 'ProbeView', 1, {});
+    ui.setChildren(1, [2, 3]);
+    ui.simulate(2, {type: 'x'});
+    ui.simulate(2, {focus: true, type: 'a😀\n\t', deleteBackward: 2});
+    ui.simulate(2, {select: [1, 2], tap: [0, 0], pick: [0, 0, 1]});
+    ui.simulate(2, {tap: [0, 1], tap2: 1, pick: [0, 5, 0], deleteBackward: -1, select: [1]});
+    ui.simulate(3, {focus: true, tap: [0, 0]});
+    ui.simulate(2, {focus: false});
+    ui.simulate(2, 'type');
+  )");
+  center.removeObserver(shown);
+  center.removeObserver(hidden);
+  EXPECT_EQ(printed,
+            "Host.ui.simulate: tag 2 is not focused: the keyboard is not up\n"
+            "Host.ui.simulate: tag 2 cannot do {tap2: 1}\n"
+            "Host.ui.simulate: tag 2 has no toolbar entry [0,5,0]\n"
+            "Host.ui.simulate: tag 2 cannot do {deleteBackward: -1}\n"
+            "Host.ui.simulate: tag 2 cannot do {select: [1]}\n"
+            "Host.ui.simulate: tag 3 has no text input\n"
+            "Host.ui.simulate: tag 3 has no keyboard toolbar\n"
+            "Host.ui.simulate: an action is an object, as {type: \"a\"}\n");
+  auto& field = static_cast<probes::ProbeField&>(*host.bridge.uiManager()->viewForTag(2));
+  EXPECT_EQ(field.keys, (std::vector<std::string>{"a", "😀", "\n", "\t", "<delete>", "<delete>", "(", "}"}));
+  EXPECT_EQ(field.selection, (uikit::TextRange{1, 2}));
+  EXPECT_EQ(keyboard, (std::vector<std::string>{"show", "hide"}));
+}
+
+TEST(UIHost, PostKeyboardHandsTheUserInformationOnAsGiven) {
+  Host host;
+  std::vector<std::string> heard;
+  auto describe = [&](const foundation::Notification& notification) {
+    std::string what = notification.name == uikit::keyboardWillHideNotification ? "hide " : "change ";
+    if (!notification.userInfo.has_value()) return heard.push_back(what + "none");
+    const auto* info = notification.userInfoDictionary();
+    if (!info) return heard.push_back(what + std::any_cast<Value>(notification.userInfo).dump());
+    for (const auto& [key, value] : *info) {
+      if (const auto* rect = std::any_cast<uikit::Rect>(&value)) {
+        what += key + "=rect(" + std::to_string(int(rect->origin.y)) + "," + std::to_string(int(rect->height())) + ") ";
+      } else {
+        what += key + "=" + std::any_cast<Value>(value).dump() + " ";
+      }
+    }
+    heard.push_back(what);
+  };
+  auto& center = foundation::NotificationCenter::defaultCenter();
+  auto a = center.addObserverForName(uikit::keyboardWillChangeFrameNotification, nullptr, nullptr, describe);
+  auto b = center.addObserverForName(uikit::keyboardWillHideNotification, nullptr, nullptr, describe);
+  std::string printed = host.run(R"(
+    const ui = Host.ui;
+    ui.postKeyboard('willChangeFrame', {endFrame: {x: 0, y: 508, width: 390, height: 336}});
+    ui.postKeyboard('willChangeFrame', {endFrame: 'tall', other: 1});
+    ui.postKeyboard('willChangeFrame', {endFrame: {x: 0, y: 1, width: 2}});
+    ui.postKeyboard('willChangeFrame', 5);
+    ui.postKeyboard('willChangeFrame');
+    ui.postKeyboard('willHide', null);
+    ui.postKeyboard('willVanish', {});
+  )");
+  center.removeObserver(a);
+  center.removeObserver(b);
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{"change UIKeyboardFrameEndUserInfoKey=rect(508,336) ",
+                                      "change UIKeyboardFrameEndUserInfoKey=\"tall\" other=1.0 ",
+                                      "change UIKeyboardFrameEndUserInfoKey={\"x\":0.0,\"y\":1.0,\"width\":2.0} ",
+                                      "change 5.0", "change none", "hide none"}));
+  EXPECT_EQ(printed, "Host.ui.postKeyboard: the kind is \"willChangeFrame\" or \"willHide\", not \"willVanish\"\n");
+}
+
+TEST(UIHost, CallsWithArgumentsOfTheWrongKindThrowATypeError) {
+  Host host;
+  EXPECT_EQ(host.run(R"(
+    const ui = Host.ui;
+    const cases = [
+      () => ui.createView(2.5, 'ProbeView', 1, {}),
+      () => ui.createView(2, 7, 1, {}),
+      () => ui.createView(2, 'ProbeView', 1, [1]),
+      () => ui.updateView('2', 'ProbeView', {}),
+      () => ui.setChildren(1, [2, 'x']),
+      () => ui.setChildren(1, 2),
+      () => ui.removeView(),
+      () => ui.dispatchViewManagerCommand(1, 'ping', 'x'),
+      () => ui.simulate(NaN, {}),
+      () => ui.postKeyboard(1, {}),
+    ];
+    for (const f of cases) {
+      try { f(); console.log('no throw'); } catch (e) { console.log(e.name); }
+    }
+    console.log(ui.measure('x'), ui.inspect(null), ui.getViewManagerConfig(3));
+  )"),
+            "TypeError\nTypeError\nTypeError\nTypeError\nTypeError\nTypeError\nTypeError\nTypeError\nTypeError\n"
+            "TypeError\nnull null null\n");
+}
+
+}  // namespace
+}  // namespace host
