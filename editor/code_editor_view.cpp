@@ -26,7 +26,7 @@ std::shared_ptr<CodeEditorView> CodeEditorView::initWithBridge(host::Bridge* bri
                                : uikit::Color::clear();
   view->addSubview(view->textView_);
 
-  editor.lineHeightMultiplier = floatingValue(view->lineHeightMultiplier_);
+  editor.setLineHeightMultiplier(floatingValue(view->lineHeightMultiplier_));
   editor.lineSelectionDisplayType = view->lineSelectionDisplayType_;
   editor.setShowLineNumbers(view->showLineNumbers_);
   editor.showTabs = view->showTabs_;
@@ -37,7 +37,7 @@ std::shared_ptr<CodeEditorView> CodeEditorView::initWithBridge(host::Bridge* bri
   editor.showSoftLineBreaks = view->showSoftLineBreaks_;
   editor.showsVerticalScrollIndicator = view->showsVerticalScrollIndicator_;
   editor.showsHorizontalScrollIndicator = view->showsHorizontalScrollIndicator_;
-  editor.isLineWrappingEnabled = view->wrapLines_;
+  editor.setLineWrappingEnabled(view->wrapLines_);
 
   editor.setDelegate(std::weak_ptr<codeeditor::TextViewDelegate>(view));
 
@@ -47,7 +47,7 @@ std::shared_ptr<CodeEditorView> CodeEditorView::initWithBridge(host::Bridge* bri
   });
 
   editor.isAutomaticScrollEnabled = true;
-  editor.indentStrategy = {codeeditor::IndentStrategy::Kind::space, integerValue(view->tabsWidth_)};
+  editor.setIndentStrategy({codeeditor::IndentStrategy::Kind::space, integerValue(view->tabsWidth_)});
   editor.alwaysBounceVertical = true;
 
   editor.inputTraits.autocorrectionType = codeeditor::TextAutocorrectionType::no;

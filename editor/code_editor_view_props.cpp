@@ -11,7 +11,7 @@ void CodeEditorView::setShowLineNumbers(bool value) {
 
 void CodeEditorView::setWrapLines(bool value) {
   wrapLines_ = value;
-  textView_->isLineWrappingEnabled = value;
+  textView_->setLineWrappingEnabled(value);
 }
 
 void CodeEditorView::setShowPageGuide(bool value) {
@@ -110,17 +110,17 @@ void CodeEditorView::applyBackgroundFill() {
 }
 
 void CodeEditorView::applyTextBottomInset() {
-  textView_->textContainerInset = {5, 5, floatingValue(textBottomInset_), 5};
+  textView_->setTextContainerInset({5, 5, floatingValue(textBottomInset_), 5});
 }
 
 void CodeEditorView::applyTabsWidth() {
-  textView_->indentStrategy = {codeeditor::IndentStrategy::Kind::space, integerValue(tabsWidth_)};
+  textView_->setIndentStrategy({codeeditor::IndentStrategy::Kind::space, integerValue(tabsWidth_)});
 }
 
 void CodeEditorView::applyPageGuideColumn() { textView_->pageGuideColumn = integerValue(pageGuideColumn_); }
 
 void CodeEditorView::applyLineHeightMultiplier() {
-  textView_->lineHeightMultiplier = floatingValue(lineHeightMultiplier_);
+  textView_->setLineHeightMultiplier(floatingValue(lineHeightMultiplier_));
 }
 
 }  // namespace editor

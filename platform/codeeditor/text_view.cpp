@@ -17,6 +17,8 @@ void TextView::setState(std::shared_ptr<const EditorState> state) {
   highlighter_.install(*state_);
   undo_.removeAllActions();
   highlightedRanges_.textDidReset(storage_.length().value);
+  layout_.setTheme(state_->theme());
+  textNeedsLayout();
   Utf16Range before = selection_;
   selection_ = clamped(selection_);
   if (selection_ != before) tell([&](TextViewDelegate& delegate) { delegate.textViewDidChangeSelection(*this); });
@@ -106,6 +108,8 @@ void TextView::setSelectable(bool selectable) {
 
 void TextView::setShowLineNumbers(bool show) {
   showLineNumbers_ = show;
+  layout_.setShowLineNumbers(show);
+  setNeedsLayout();
   updateGutter();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/codeeditor/editor_state.h"
 #include "platform/codeeditor/highlighted_ranges.h"
 #include "platform/codeeditor/indent_strategy.h"
+#include "platform/codeeditor/layout/text_layout_services.h"
 #include "platform/codeeditor/syntax_highlighter.h"
 #include "platform/codeeditor/text_input_traits.h"
 #include "platform/codeeditor/text_storage.h"
@@ -83,6 +84,16 @@ class TextView final : public uikit::TextInputView {
   void setSelectable(bool selectable);
   bool showLineNumbers() const { return showLineNumbers_; }
   void setShowLineNumbers(bool show);
+  // These four reach the layout, which the next layout pass brings up to date.
+  bool isLineWrappingEnabled() const { return layout_.layoutManager.isLineWrappingEnabled(); }
+  void setLineWrappingEnabled(bool enabled);
+  double lineHeightMultiplier() const { return layout_.layoutManager.lineHeightMultiplier(); }
+  void setLineHeightMultiplier(double multiplier);
+  const uikit::EdgeInsets& textContainerInset() const { return textContainerInset_; }
+  void setTextContainerInset(uikit::EdgeInsets inset);
+  // Also read by keyboard input; its length is the width of a tab stop in spaces.
+  const IndentStrategy& indentStrategy() const { return indentStrategy_; }
+  void setIndentStrategy(IndentStrategy strategy);
 
   // --- Settings read by drawing, layout and scrolling (the background
   // colour and the clipping are the view's own)
@@ -97,9 +108,6 @@ class TextView final : public uikit::TextInputView {
   bool showSoftLineBreaks = false;
   bool showPageGuide = false;
   int pageGuideColumn = 80;
-  bool isLineWrappingEnabled = true;
-  double lineHeightMultiplier = 1.0;
-  uikit::EdgeInsets textContainerInset;
   uikit::EdgeInsets contentInset;
   uikit::EdgeInsets scrollIndicatorInsets;
   bool isAutomaticScrollEnabled = false;
@@ -109,18 +117,23 @@ class TextView final : public uikit::TextInputView {
 
   // --- Settings read by keyboard input
   TextInputTraits inputTraits;
-  IndentStrategy indentStrategy;
   std::vector<std::shared_ptr<const CharacterPair>> characterPairs;
   CharacterPairTrailingComponentDeletionMode characterPairTrailingComponentDeletionMode =
       CharacterPairTrailingComponentDeletionMode::disabled;
 
   // --- Highlighted ranges (such as search results), kept in step with edits
   const HighlightedRanges& highlightedRanges() const { return highlightedRanges_; }
-  void setHighlightedRanges(std::vector<HighlightedRange> ranges) { highlightedRanges_.replaceAll(std::move(ranges)); }
+  void setHighlightedRanges(std::vector<HighlightedRange> ranges);
   // Selects the text of the highlighted range at `index`; nothing when there is none.
   void selectHighlightedRange(std::size_t index);
 
-  // The layout services belong here too.
+  // --- Layout
+  // Lays the text out at the bounds' width, the bounds being the visible
+  // part of the content, when the text or a setting changed since the last pass.
+  void layoutSubviews() override;
+  // As the last layout pass found it; zero before the first.
+  uikit::Size contentSize() const { return contentSize_; }
+  const TextLayoutServices& layoutServices() const { return layout_; }
 
   // The view's snapshot with every setting of the text view, its text, selection and undo state.
   nlohmann::json inspect() const override;
@@ -145,6 +158,8 @@ class TextView final : public uikit::TextInputView {
   Utf16Range clamped(Utf16Range range) const;
   void selectWithoutEndingRun(Utf16Range range);
   void updateGutter();
+  // The text or its highlighted ranges changed: the layout takes them at its next pass.
+  void textNeedsLayout();
 
   template <typename Notice>
   void tell(Notice notice) {
@@ -162,6 +177,13 @@ class TextView final : public uikit::TextInputView {
   bool selectable_ = true;
   bool showLineNumbers_ = false;
   std::uint32_t gutterDigits_ = 0;
+  IndentStrategy indentStrategy_;
+  uikit::EdgeInsets textContainerInset_;
+  // The layout keeps its own copy of the text, which is brought up to date
+  // in the layout pass rather than at every keystroke.
+  TextLayoutServices layout_;
+  bool layoutTextIsStale_ = false;
+  uikit::Size contentSize_;
 };
 
 }  // namespace codeeditor

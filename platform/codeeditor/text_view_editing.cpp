@@ -30,6 +30,7 @@ std::string TextView::replace(Utf16Range range, std::string_view text) {
   storage_.replace(start, end, text);
   highlighter_.applyEdit(edit, storage_);
   highlightedRanges_.textDidChange(range, units, storage_.length().value);
+  textNeedsLayout();
   return replaced;
 }
 

@@ -80,14 +80,14 @@ void TextView::insertLineBreak() {
   Utf16Range range = selection_;
   LineBreakInsertion insertion =
       lineBreakInsertion(storage_, highlighter_.layers(), storage_.byteOffset(range.location),
-                         storage_.byteOffset(range.end()), indentStrategy);
+                         storage_.byteOffset(range.end()), indentStrategy_);
   keyboardEdit(range, std::move(insertion.text), {{range.location.value + insertion.caret}, 0},
                UndoManager::EditKind::other);
 }
 
 void TextView::insertTab() {
   Utf16Range range = selection_;
-  std::string indentation = indentStrategy.text();
+  std::string indentation = indentStrategy_.text();
   std::uint32_t units = utf16Length(indentation);
   keyboardEdit(range, std::move(indentation), {{range.location.value + units}, 0}, UndoManager::EditKind::other);
 }

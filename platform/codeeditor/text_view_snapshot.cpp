@@ -60,9 +60,10 @@ nlohmann::json TextView::inspect() const {
   snapshot["showSoftLineBreaks"] = showSoftLineBreaks;
   snapshot["showPageGuide"] = showPageGuide;
   snapshot["pageGuideColumn"] = pageGuideColumn;
-  snapshot["isLineWrappingEnabled"] = isLineWrappingEnabled;
-  snapshot["lineHeightMultiplier"] = lineHeightMultiplier;
-  snapshot["textContainerInset"] = uikit::toJson(textContainerInset);
+  snapshot["isLineWrappingEnabled"] = isLineWrappingEnabled();
+  snapshot["lineHeightMultiplier"] = lineHeightMultiplier();
+  snapshot["textContainerInset"] = uikit::toJson(textContainerInset_);
+  snapshot["contentSize"] = uikit::toJson(contentSize_);
   snapshot["contentInset"] = uikit::toJson(contentInset);
   snapshot["scrollIndicatorInsets"] = uikit::toJson(scrollIndicatorInsets);
   snapshot["isScrollEnabled"] = isScrollEnabled;
@@ -70,8 +71,8 @@ nlohmann::json TextView::inspect() const {
   snapshot["showsVerticalScrollIndicator"] = showsVerticalScrollIndicator;
   snapshot["alwaysBounceVertical"] = alwaysBounceVertical;
   snapshot["isAutomaticScrollEnabled"] = isAutomaticScrollEnabled;
-  snapshot["indentStrategy"] = {{"kind", indentStrategy.kind == IndentStrategy::Kind::tab ? "tab" : "space"},
-                                {"length", indentStrategy.length}};
+  snapshot["indentStrategy"] = {{"kind", indentStrategy_.kind == IndentStrategy::Kind::tab ? "tab" : "space"},
+                                {"length", indentStrategy_.length}};
   snapshot["autocorrectionType"] = threeWay(inputTraits.autocorrectionType);
   snapshot["autocapitalizationType"] = nameOf(inputTraits.autocapitalizationType);
   snapshot["smartQuotesType"] = threeWay(inputTraits.smartQuotesType);

@@ -124,7 +124,7 @@ TEST_F(ViewManagerTest, NullResetsAPropToItsDefault) {
   ui.updateView(2, {{"pageGuideColumn", Value()}, {"textType", Value()}, {"tabsWidth", Value()}});
   EXPECT_EQ(view->pageGuideColumn(), 80);
   EXPECT_EQ(view->textType(), "json");
-  EXPECT_EQ(view->textView().indentStrategy.length, 2);
+  EXPECT_EQ(view->textView().indentStrategy().length, 2);
 }
 
 TEST_F(ViewManagerTest, TheFactoryMakesAViewWithOrWithoutABridge) {

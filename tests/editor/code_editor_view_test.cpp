@@ -52,16 +52,16 @@ TEST_F(CodeEditorViewTest, ConstructionGivesEveryFieldItsInitialValueAndTheEdito
   EXPECT_EQ(view->simulatedTextInput(), view->subviews()[0].get());
   EXPECT_EQ(editor.backgroundColor, themeBackground);
   EXPECT_EQ(editor.delegate(), view);
-  EXPECT_EQ(editor.lineHeightMultiplier, 1.0);
+  EXPECT_EQ(editor.lineHeightMultiplier(), 1.0);
   EXPECT_EQ(editor.lineSelectionDisplayType, codeeditor::LineSelectionDisplayType::line);
   EXPECT_TRUE(editor.showLineNumbers());
   EXPECT_FALSE(editor.showTabs || editor.showSpaces || editor.showPageGuide || editor.showLineBreaks ||
                editor.showSoftLineBreaks || editor.showsVerticalScrollIndicator ||
                editor.showsHorizontalScrollIndicator);
   EXPECT_EQ(editor.pageGuideColumn, 80);
-  EXPECT_TRUE(editor.isLineWrappingEnabled);
+  EXPECT_TRUE(editor.isLineWrappingEnabled());
   EXPECT_TRUE(editor.isAutomaticScrollEnabled);
-  EXPECT_EQ(editor.indentStrategy, (IndentStrategy{IndentStrategy::Kind::space, 2}));
+  EXPECT_EQ(editor.indentStrategy(), (IndentStrategy{IndentStrategy::Kind::space, 2}));
   EXPECT_TRUE(editor.alwaysBounceVertical);
   codeeditor::TextInputTraits off;
   off.autocorrectionType = codeeditor::TextAutocorrectionType::no;
@@ -80,7 +80,7 @@ TEST_F(CodeEditorViewTest, ConstructionGivesEveryFieldItsInitialValueAndTheEdito
   EXPECT_TRUE(editor.isSelectable());
   EXPECT_TRUE(editor.clipsToBounds());
   // Not applied at construction: the editor keeps its own.
-  EXPECT_EQ(editor.textContainerInset, EdgeInsets{});
+  EXPECT_EQ(editor.textContainerInset(), EdgeInsets{});
   EXPECT_EQ(editor.state()->text(), "");
 }
 
@@ -100,7 +100,7 @@ TEST_F(CodeEditorViewTest, PropEffects) {
       {"showLineNumbers false", [](auto& v) { v.setShowLineNumbers(false); },
        [](const TextView& e) { return !e.showLineNumbers(); }},
       {"wrapLines false", [](auto& v) { v.setWrapLines(false); },
-       [](const TextView& e) { return !e.isLineWrappingEnabled; }},
+       [](const TextView& e) { return !e.isLineWrappingEnabled(); }},
       {"showPageGuide", [](auto& v) { v.setShowPageGuide(true); }, [](const TextView& e) { return e.showPageGuide; }},
       {"pageGuideColumn 80.9", [](auto& v) { v.setPageGuideColumn(80.9); },
        [](const TextView& e) { return e.pageGuideColumn == 80; }},
@@ -114,10 +114,10 @@ TEST_F(CodeEditorViewTest, PropEffects) {
        [](const TextView& e) { return e.showSoftLineBreaks; }},
       {"tabsWidth 4", [](auto& v) { v.setTabsWidth(4); },
        [](const TextView& e) {
-         return e.indentStrategy == IndentStrategy{IndentStrategy::Kind::space, 4};
+         return e.indentStrategy() == IndentStrategy{IndentStrategy::Kind::space, 4};
        }},
       {"tabsWidth 2.99", [](auto& v) { v.setTabsWidth(2.99); },
-       [](const TextView& e) { return e.indentStrategy.length == 2; }},
+       [](const TextView& e) { return e.indentStrategy().length == 2; }},
       {"scrollEnabled false", [](auto& v) { v.setScrollEnabled(false); },
        [](const TextView& e) { return !e.isScrollEnabled; }},
       {"showsHorizontalScrollIndicator", [](auto& v) { v.setShowsHorizontalScrollIndicator(true); },
@@ -125,16 +125,16 @@ TEST_F(CodeEditorViewTest, PropEffects) {
       {"showsVerticalScrollIndicator", [](auto& v) { v.setShowsVerticalScrollIndicator(true); },
        [](const TextView& e) { return e.showsVerticalScrollIndicator; }},
       {"lineHeightMultiplier 1.25", [](auto& v) { v.setLineHeightMultiplier(1.25); },
-       [](const TextView& e) { return e.lineHeightMultiplier == 1.25; }},
+       [](const TextView& e) { return e.lineHeightMultiplier() == 1.25; }},
       {"isEditable false", [](auto& v) { v.setIsEditable(false); },
        [](const TextView& e) { return !e.isAutomaticScrollEnabled && !e.isEditable(); }},
       {"textBottomInset 20", [](auto& v) { v.setTextBottomInset(20); },
        [](const TextView& e) {
-         return e.textContainerInset == EdgeInsets{5, 5, 20, 5};
+         return e.textContainerInset() == EdgeInsets{5, 5, 20, 5};
        }},
       {"textBottomInset 0 again", [](auto& v) { v.setTextBottomInset(0); },
        [](const TextView& e) {
-         return e.textContainerInset == EdgeInsets{5, 5, 0, 5};
+         return e.textContainerInset() == EdgeInsets{5, 5, 0, 5};
        }},
       {"shouldFillBackground false", [](auto& v) { v.setShouldFillBackground(false); },
        [](const TextView& e) { return e.backgroundColor == Color::clear(); }},

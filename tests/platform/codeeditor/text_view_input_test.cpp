@@ -100,7 +100,7 @@ TEST(TextViewInput, KeysAtTheInsertionPoint) {
       view.characterPairTrailingComponentDeletionMode =
           CharacterPairTrailingComponentDeletionMode::immediatelyFollowingLeadingComponent;
     }
-    view.indentStrategy = c.indent;
+    view.setIndentStrategy(c.indent);
     load(view, c.before, c.json ? languages::json() : nullptr);
     press(view, c.keys);
     EXPECT_EQ(marked(view), c.after) << c.name;
@@ -237,9 +237,9 @@ TEST(TextViewResponder, TheSnapshotHoldsEverySetting) {
   OnScreen screen;
   auto& view = *screen.view;
   view.characterPairs = codePairs();
-  view.indentStrategy = {IndentStrategy::Kind::space, 4};
+  view.setIndentStrategy({IndentStrategy::Kind::space, 4});
   view.inputTraits.autocapitalizationType = TextAutocapitalizationType::none;
-  view.textContainerInset = {5, 5, 20, 5};
+  view.setTextContainerInset({5, 5, 20, 5});
   press(view, "ab");
   auto snapshot = view.inspect();
   EXPECT_EQ(snapshot["class"], "TextView");
@@ -273,6 +273,7 @@ TEST(TextViewResponder, TheSnapshotHoldsEverySetting) {
                           "showsHorizontalScrollIndicator",
                           "showsVerticalScrollIndicator",
                           "alwaysBounceVertical",
+                          "contentSize",
                           "contentInset",
                           "scrollIndicatorInsets",
                           "insertionPointColor",
