@@ -211,6 +211,8 @@ class Bindings : public std::enable_shared_from_this<Bindings> {
     auto tag = tagFrom(context, arguments, 0);
     auto view = tag ? ui_.viewForTag(*tag) : nullptr;
     if (!view) return JSValueMakeNull(context);
+    // The device would have run a pending layout pass before showing the view.
+    view->layoutIfNeeded();
     return toJSValue(context, Value(view->inspect()));
   }
 

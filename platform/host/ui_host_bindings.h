@@ -17,7 +17,8 @@ namespace host {
 //   dispatchViewManagerCommand(tag, commandName, args)
 //   layout(rootTag, width)                a Promise, resolved once the views have their frames
 //   measure(tag)                          {x, y, width, height} relative to the root, or null
-//   inspect(tag)                          the view's `uikit::View::inspect()` snapshot, or null
+//   inspect(tag)                          the view's `uikit::View::inspect()` snapshot after a pending
+//                                         layout pass of its subtree, or null
 //   simulate(tag, action)                 see `simulateUserAction`
 //   postKeyboard(kind, userInfo)          see `postKeyboardNotification`
 // A function given for a prop fills an event slot (see `makeEventBlock`).

@@ -1,7 +1,8 @@
 // The editor takes the height of its text: laid out in a root at two widths,
 // its height follows the text, the width, wrapLines, fontSize,
 // showLineNumbers and textBottomInset, and an echoed edit re-measures it
-// without another layout call.
+// without another layout call. Where the editor view has the same five
+// settings, the height it is given is the content height its text view shows.
 const ui = Host.ui;
 const editor = 2, below = 3;
 let failures = 0;
@@ -18,7 +19,18 @@ const waitFor = async (condition) => {
 };
 
 Host.registerRoot('Bramblecourt', async ({rootTag}) => {
-  const update = (props) => ui.updateView(editor, 'CodeEditorTextView', props);
+  let text = 'short';
+  const update = (props) => {
+    if ('text' in props) text = props.text;
+    ui.updateView(editor, 'CodeEditorTextView', props);
+  };
+  // The view's state is built on another queue: it is compared once it holds the text.
+  const shows = async (label) => {
+    const holds = await waitFor(() => ui.inspect(editor).textView.text === text);
+    const {textView} = ui.inspect(editor);
+    check(`${label}: the view shows the measured height`, holds && textView.contentSize.height === heightOf(editor),
+          [holds, textView.contentSize, ui.measure(editor)]);
+  };
   const layOut = async (width) => {
     await ui.layout(rootTag, width);
     return heightOf(editor);
@@ -35,32 +47,42 @@ Host.registerRoot('Bramblecourt', async ({rootTag}) => {
   const oneLine = await layOut(390);
   check('one short line has a height', oneLine > 0, oneLine);
   check('the next view starts below the editor', ui.measure(below).y === oneLine, ui.measure(below));
+  await shows('one line');
 
   const long = 'x'.repeat(200);
   update({text: long});
   const wrapped = await layOut(390);
   check('a long line wraps and is taller', wrapped > oneLine, [oneLine, wrapped]);
+  await shows('wrapped');
   const narrow = await layOut(200);
   check('a narrower width is taller still', narrow > wrapped, [wrapped, narrow]);
+  await shows('narrower');
 
   update({wrapLines: false});
   check('unwrapped it is one line high', (await layOut(200)) === oneLine, heightOf(editor));
+  await shows('unwrapped');
   update({wrapLines: true});
   check('wrapped again', (await layOut(200)) === narrow, heightOf(editor));
+  await shows('wrapped again');
 
+  // The view takes a new font size at its next state build, so the two are
+  // compared again only once the size is back.
   update({fontSize: 20});
   check('a larger font is taller', (await layOut(200)) > narrow, heightOf(editor));
   update({fontSize: 14});
   check('the font size back', (await layOut(200)) === narrow, heightOf(editor));
+  await shows('the font size back');
 
   update({showLineNumbers: true});
   const withGutter = await layOut(200);
   check('the gutter narrows the text, which grows taller', withGutter > narrow, [narrow, withGutter]);
+  await shows('line numbers');
 
   update({textBottomInset: 20});
   const inset = await layOut(200);
   check('the bottom inset adds its height', inset === withGutter + 20, [withGutter, inset]);
   check('the next view follows', ui.measure(below).y === inset, ui.measure(below));
+  await shows('bottom inset');
 
   // An edit typed into the editor is reported, echoed back as the text prop,
   // and the host lays the root out again at its last width by itself. The
@@ -73,6 +95,9 @@ Host.registerRoot('Bramblecourt', async ({rootTag}) => {
   const edited = heightOf(editor);
   check('an echoed edit re-measures without a layout call', edited > inset, [inset, edited]);
   check('at the last width', ui.measure(editor).width === 200, ui.measure(editor));
+  // `text` is the echoed report by now.
+  check('the echo holds the typing', text.length === long.length + '\nmore\nlines'.length, text);
+  await shows('edited');
 
   console.log(failures ? `${failures} failed` : 'all passed');
   Host.exit(failures ? 1 : 0);
