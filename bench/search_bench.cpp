@@ -13,13 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/best_seconds.h"
 #include "platform/codeeditor/highlighted_ranges.h"
 #include "platform/codeeditor/text_search.h"
 #include "platform/foundation/uuid.h"
-
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // Words in every case, a few beyond ASCII; "the" in some form about once in
 // sixteen words.
@@ -35,16 +33,6 @@ std::string mixedCaseText(std::size_t size) {
     text += random() % 12 == 0 ? '\n' : ' ';
   }
   return text;
-}
-
-double bestSeconds(const std::function<void()>& work, int repetitions) {
-  double best = 1e9;
-  for (int i = 0; i < repetitions; ++i) {
-    auto start = Clock::now();
-    work();
-    best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-  }
-  return best;
 }
 
 struct CaseMapOwner {
@@ -95,8 +83,8 @@ int main() {
   std::string folded;
   std::size_t bareCount = 0, count = 0;
   codeeditor::HighlightedRanges highlighted;
-  double bare = bestSeconds([&] { bareCount = foldAndFind(caseMap.get(), text, query, folded); }, kRepetitions);
-  double searched = bestSeconds([&] { count = searchAndHighlight(text, query, highlighted); }, kRepetitions);
+  double bare = bench::bestSeconds([&] { bareCount = foldAndFind(caseMap.get(), text, query, folded); }, kRepetitions);
+  double searched = bench::bestSeconds([&] { count = searchAndHighlight(text, query, highlighted); }, kRepetitions);
   std::printf("target: ratio <= 2.0x\n");
   std::printf(
       "search %zu bytes for \"%s\": bare fold and find %6.2f ms (%zu found)  search and highlight %6.2f ms "
