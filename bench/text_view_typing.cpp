@@ -87,6 +87,11 @@ double bareLoop(std::string text, const std::vector<Keystroke>& keys) {
   ts_parser_set_language(parser.get(), languages::json()->grammar);
   codeeditor::TreeOwner tree(
       ts_parser_parse_string(parser.get(), nullptr, text.data(), static_cast<std::uint32_t>(text.size())));
+  // The text view's installed state keeps the trees it was made with, and the
+  // runtime rebalances after a parse only the subtrees no other tree shares:
+  // without a copy of its first tree kept the same way, the bare loop would
+  // pay for rebalancing that the text view never does.
+  codeeditor::TreeOwner firstTree(ts_tree_copy(tree.get()));
   // Rows are counted once up front: the bare loop is charged only the parser's work and the string's.
   std::vector<TSPoint> points;
   {

@@ -62,6 +62,48 @@ async function exports() {
        await VPNManager.exportHarByAgents(['Bramblecourt-Demo/1']));
 }
 
+// Places an editor holding some JSON, types into it as a user would, prints
+// each change report and echoes it, taps undo on the keyboard toolbar, and
+// blurs it.
+async function editor(rootTag) {
+  const { ui } = Host;
+  const tag = 2;
+  const wait = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  let reports = 0;
+  ui.createView(tag, 'CodeEditorTextView', rootTag, {
+    text: '{\n  "name": "demo",\n  "ok": true\n}',
+    height: 240,
+    borderRadius: 8,
+    useSpecialAccessoryView: true,
+    onFocus: (payload) => show('onFocus', payload),
+    onBlur: (payload) => show('onBlur', payload),
+    onChangeText: (payload) => {
+      reports += 1;
+      show('onChangeText', payload);
+      ui.updateView(tag, 'CodeEditorTextView', { text: payload.text });  // the echo
+    },
+  });
+  ui.setChildren(rootTag, [tag]);
+  await ui.layout(rootTag, 390);
+  await wait(50);
+  show('editor text', ui.inspect(tag).textView.text);
+  ui.simulate(tag, { focus: true });
+  ui.simulate(tag, { select: [32, 0] });  // after "true"
+  for (const key of ',\n"n": 1') {
+    ui.simulate(tag, { type: key });
+    await wait(20);
+  }
+  await wait(300);
+  show('reports so far', reports);
+  ui.simulate(tag, { tap: [0, 0] });
+  show('after undo on the toolbar', ui.inspect(tag).textView.text);
+  await wait(300);
+  ui.dispatchViewManagerCommand(tag, 'blur', []);
+  await wait(50);
+  show('focused after blur', ui.inspect(tag).textView.isFirstResponder);
+  ui.removeView(tag);
+}
+
 // An editor placed beside an input-accessory view that carries a native ID:
 // search its text, select the second result, then attach that accessory view.
 async function searchAndAccessory(rootTag) {
@@ -88,6 +130,8 @@ async function searchAndAccessory(rootTag) {
   await later(0);  // the host answers the root view later
   show('inputAccessoryViewID "demoAccessory", the editor\'s accessory view',
        ui.inspect(editorTag).textView.inputAccessoryView);
+  ui.removeView(editorTag);
+  ui.removeView(accessoryTag);
 }
 
 const sections = [
@@ -97,6 +141,7 @@ const sections = [
   ['Certificates', certificates],
   ['Rules and captured pairs', rules],
   ['Exports', exports],
+  ['Editor', editor],
   ['Editor search and accessory view', searchAndAccessory],
 ];
 

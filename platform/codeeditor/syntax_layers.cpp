@@ -1,10 +1,11 @@
 #include "platform/codeeditor/syntax_layers.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 #include <optional>
 #include <utility>
+
+#include "platform/codeeditor/tree_diff.h"
 
 namespace codeeditor {
 namespace {
@@ -148,10 +149,8 @@ void reparse(SyntaxLayer& layer, const TSInputEdit& edit, const TextSource& text
   if (old) ts_tree_edit(old.get(), &edit);
   layer.tree = parse(layer, text, parser, old.get());
   if (old && layer.tree) {
-    std::uint32_t count = 0;
-    TSRange* ranges = ts_tree_get_changed_ranges(old.get(), layer.tree.get(), &count);
-    for (std::uint32_t i = 0; i < count; ++i) changed.push_back({ranges[i].start_byte, ranges[i].end_byte});
-    std::free(ranges);
+    std::vector<ByteSpan> spans = changedSpans(old.get(), layer.tree.get(), edit);
+    changed.insert(changed.end(), spans.begin(), spans.end());
   } else if (layer.tree) {
     appendSpans(layer.includedRanges, changed);
     if (layer.includedRanges.empty()) changed.push_back({0, text.byteLength()});

@@ -176,9 +176,10 @@ void UIManager::updateView(std::int64_t tag, const Props& props) {
 void UIManager::setChildren(std::int64_t tag, const std::vector<std::int64_t>& childTags) {
   auto parent = views_.find(tag);
   if (parent == views_.end()) return;
+  // A child that stays is only reordered: detaching it would end its focus.
   for (std::int64_t old : parent->second.children) {
     auto child = views_.find(old);
-    if (child == views_.end()) continue;
+    if (child == views_.end() || std::ranges::find(childTags, old) != childTags.end()) continue;
     child->second.parent = 0;
     child->second.view->removeFromSuperview();
   }
@@ -190,7 +191,7 @@ void UIManager::setChildren(std::int64_t tag, const std::vector<std::int64_t>& c
     bool cycle = false;
     for (std::int64_t up = tag; up; up = views_.at(up).parent) cycle |= up == childTag;
     if (cycle) continue;
-    if (child->second.parent) {
+    if (child->second.parent && child->second.parent != tag) {
       auto& siblings = views_.at(child->second.parent).children;
       std::erase(siblings, childTag);
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/run_loop.h"
+#include "platform/uikit/window.h"
 #include "tests/platform/host/probe_components.h"
 
 namespace host {
@@ -138,6 +139,29 @@ TEST(UIManager, RemovingAViewUnregistersItsSubtreeAndRootsStay) {
   EXPECT_EQ(screen.ui->viewForTag(root), screen.rootView);
   screen.layout(200);  // the node tree followed: only 5 is left under the root
   EXPECT_EQ(screen.measure(5), (uikit::Rect{{0, 0}, {200, 0}}));
+}
+
+TEST(UIManager, ChildrenThatStayKeepTheirPlaceAndFocusWhenSiblingsChange) {
+  probes::ProbeFieldManager fields;
+  Screen screen;
+  screen.ui->registerViewManager("ProbeField", fields);
+  auto window = std::make_shared<uikit::Window>();
+  window->addSubview(screen.rootView);
+  screen.place(2, "ProbeField");
+  screen.place(3, "View");
+  screen.ui->setChildren(root, {2});
+  auto field = screen.ui->viewForTag(2);
+  ASSERT_TRUE(field->becomeFirstResponder());
+
+  screen.ui->setChildren(root, {3, 2});
+  EXPECT_TRUE(field->isFirstResponder());
+  ASSERT_EQ(screen.rootView->subviews().size(), 2u);
+  EXPECT_EQ(screen.rootView->subviews()[0], screen.ui->viewForTag(3));
+  EXPECT_EQ(screen.rootView->subviews()[1], field);
+
+  screen.ui->setChildren(root, {3});
+  EXPECT_FALSE(field->isFirstResponder());
+  EXPECT_EQ(field->superview(), nullptr);
 }
 
 TEST(UIManager, RootViewIsAnsweredLaterOnTheMainQueueAndNativeIDsAreFoundWithinARoot) {
