@@ -2,55 +2,21 @@
 // same text. Run by hand: build/bin/bench_editor_state
 #include <tree_sitter/api.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "bench/support/best_seconds.h"
+#include "bench/support/heap_use.h"
 #include "editor/editor_state_building.h"
 #include "editor/lumenkite_light_theme.h"
 #include "platform/languages/language_definitions.h"
-
 namespace {
-
-// Heap use through operator new: the state's own allocations. The syntax trees
-// are malloc'd by the runtime and are not counted.
-std::atomic<std::size_t> liveBytes{0};
-std::atomic<std::size_t> peakBytes{0};
-
-void noteAllocation(std::size_t size) {
-  std::size_t now = liveBytes.fetch_add(size) + size;
-  std::size_t peak = peakBytes.load();
-  while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
-  }
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  void* block = std::malloc(size + alignof(std::max_align_t));
-  if (!block) throw std::bad_alloc();
-  *static_cast<std::size_t*>(block) = size;
-  noteAllocation(size);
-  return static_cast<char*>(block) + alignof(std::max_align_t);
-}
-void operator delete(void* pointer) noexcept {
-  if (!pointer) return;
-  void* block = static_cast<char*>(pointer) - alignof(std::max_align_t);
-  liveBytes.fetch_sub(*static_cast<std::size_t*>(block));
-  std::free(block);
-}
-void operator delete(void* pointer, std::size_t) noexcept { operator delete(pointer); }
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
 
 std::string repeatTo(const std::string& unit, std::size_t size) {
   std::string text;
@@ -87,16 +53,6 @@ std::string htmlText(std::size_t size) {
 )",
                   size) +
          "</html>\n";
-}
-
-double secondsOf(const std::function<void()>& work, int repetitions) {
-  double best = 1e9;
-  for (int i = 0; i < repetitions; ++i) {
-    auto start = Clock::now();
-    work();
-    best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-  }
-  return best;
 }
 
 using MakeState = std::function<std::shared_ptr<const codeeditor::EditorState>(const std::string&)>;
@@ -145,7 +101,7 @@ void parseHtmlLayers(const std::string& text) {
 
 void compare(const char* label, const std::string& text, const TSLanguage* grammar, const MakeState& makeState) {
   constexpr int kRepetitions = 5;
-  double bare = secondsOf(
+  double bare = bench::bestSeconds(
       [&] {
         TSParser* parser = ts_parser_new();
         ts_parser_set_language(parser, grammar);
@@ -155,13 +111,12 @@ void compare(const char* label, const std::string& text, const TSLanguage* gramm
       },
       kRepetitions);
   std::size_t states = 0;
-  double built = secondsOf([&] { states += makeState(text)->highlightRuns().size(); }, kRepetitions);
+  double built = bench::bestSeconds([&] { states += makeState(text)->highlightRuns().size(); }, kRepetitions);
 
-  std::size_t before = liveBytes.load();
-  peakBytes.store(before);
+  std::size_t before = bench::resetHeapPeak();
   auto state = makeState(text);
-  std::size_t peakBeyond = peakBytes.load() - before;
-  std::size_t kept = liveBytes.load() - before;
+  std::size_t peakBeyond = bench::peakHeapBytes() - before;
+  std::size_t kept = bench::liveHeapBytes() - before;
   std::printf(
       "%-11s %8zu bytes  bare parse %7.1f ms  state %7.1f ms  ratio %4.2fx  peak %5.2f B/byte  kept %5.2f B/byte  (%zu "
       "runs)\n",
@@ -178,8 +133,8 @@ int main() {
   compare("javascript", javascriptText(512 << 10), languages::javascript()->grammar, javascriptState);
   std::string html = htmlText(256 << 10);
   compare("html", html, languages::html()->grammar, byTextType("html"));
-  double layers = secondsOf([&] { parseHtmlLayers(html); }, 5);
-  double state = secondsOf([&] { editor::makeEditorState({html, "html", 14}); }, 5);
+  double layers = bench::bestSeconds([&] { parseHtmlLayers(html); }, 5);
+  double state = bench::bestSeconds([&] { editor::makeEditorState({html, "html", 14}); }, 5);
   std::printf(
       "html        against bare parses of the HTML and of every script and style body: %7.1f ms, ratio %4.2fx\n",
       layers * 1e3, state / layers);

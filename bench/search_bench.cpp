@@ -1,7 +1,9 @@
 // Searching 1 MiB of mixed-case text for a three-letter query with about
 // 10,000 matches and making a highlighted range with a fresh UUID for each,
 // against a bare pass that case folds the text once with ICU and finds every
-// occurrence of the folded query. Run by hand: build/bin/bench_search
+// occurrence of the folded query: once at the platform level, once as the
+// editor view's `runSearch` (the text view's search, its highlighted ranges
+// and the count event). Run by hand: build/bin/bench_search
 #include <unicode/ucasemap.h>
 
 #include <algorithm>
@@ -13,13 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/best_seconds.h"
+#include "editor/code_editor_view.h"
 #include "platform/codeeditor/highlighted_ranges.h"
 #include "platform/codeeditor/text_search.h"
+#include "platform/foundation/run_loop.h"
 #include "platform/foundation/uuid.h"
-
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // Words in every case, a few beyond ASCII; "the" in some form about once in
 // sixteen words.
@@ -35,16 +37,6 @@ std::string mixedCaseText(std::size_t size) {
     text += random() % 12 == 0 ? '\n' : ' ';
   }
   return text;
-}
-
-double bestSeconds(const std::function<void()>& work, int repetitions) {
-  double best = 1e9;
-  for (int i = 0; i < repetitions; ++i) {
-    auto start = Clock::now();
-    work();
-    best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-  }
-  return best;
 }
 
 struct CaseMapOwner {
@@ -95,12 +87,25 @@ int main() {
   std::string folded;
   std::size_t bareCount = 0, count = 0;
   codeeditor::HighlightedRanges highlighted;
-  double bare = bestSeconds([&] { bareCount = foldAndFind(caseMap.get(), text, query, folded); }, kRepetitions);
-  double searched = bestSeconds([&] { count = searchAndHighlight(text, query, highlighted); }, kRepetitions);
+  double bare = bench::bestSeconds([&] { bareCount = foldAndFind(caseMap.get(), text, query, folded); }, kRepetitions);
+  double searched = bench::bestSeconds([&] { count = searchAndHighlight(text, query, highlighted); }, kRepetitions);
+
+  auto view = editor::CodeEditorView::initWithBridge(nullptr);
+  view->setText(text);
+  foundation::RunLoop::main().run();  // the state is built and installed
+  std::size_t events = 0, reported = 0;
+  view->setOnSearchResultChange([&](host::Value payload) {
+    ++events;
+    reported = payload["count"].get<std::size_t>();
+  });
+  double viewSearched = bench::bestSeconds([&] { view->setSearchQuery(query); }, kRepetitions);
+
   std::printf("target: ratio <= 2.0x\n");
   std::printf(
       "search %zu bytes for \"%s\": bare fold and find %6.2f ms (%zu found)  search and highlight %6.2f ms "
       "(%zu ranges)  ratio %4.2fx\n",
       text.size(), query.c_str(), bare * 1e3, bareCount, searched * 1e3, count, searched / bare);
+  std::printf("editor view runSearch %6.2f ms (%zu ranges, %zu events, last count %zu)  ratio %4.2fx\n",
+              viewSearched * 1e3, view->textView().highlightedRanges().count(), events, reported, viewSearched / bare);
   return 0;
 }

@@ -3,52 +3,20 @@
 // against a bare pass over the same text that counts its UTF-16 code units
 // and line breaks. Run by hand: build/bin/bench_text_layout [repetitions]
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/support/heap_use.h"
 #include "editor/code_editor_shadow_view.h"
 #include "editor/lumenkite_light_theme.h"
 #include "platform/codeeditor/layout/text_layout_services.h"
-
-namespace {
-
-// Heap use through operator new: the services' allocations and their copy of the text.
-std::atomic<std::size_t> liveBytes{0};
-std::atomic<std::size_t> peakBytes{0};
-
-void noteAllocation(std::size_t size) {
-  std::size_t now = liveBytes.fetch_add(size) + size;
-  std::size_t peak = peakBytes.load();
-  while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
-  }
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  void* block = std::malloc(size + alignof(std::max_align_t));
-  if (!block) throw std::bad_alloc();
-  *static_cast<std::size_t*>(block) = size;
-  noteAllocation(size);
-  return static_cast<char*>(block) + alignof(std::max_align_t);
-}
-void operator delete(void* pointer) noexcept {
-  if (!pointer) return;
-  void* block = static_cast<char*>(pointer) - alignof(std::max_align_t);
-  liveBytes.fetch_sub(*static_cast<std::size_t*>(block));
-  std::free(block);
-}
-void operator delete(void* pointer, std::size_t) noexcept { operator delete(pointer); }
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -166,14 +134,13 @@ void report(const char* label, const std::string& text, const std::string& chang
   // they are made here, before anything is measured.
   Pipeline().measure("warm \u00e9 up");
 
-  std::size_t before = liveBytes.load();
-  peakBytes.store(before);
+  std::size_t before = bench::resetHeapPeak();
   {
     Pipeline pipeline;
     pipeline.measure(text);
     pipeline.measure(changed);
   }
-  double peak = static_cast<double>(peakBytes.load() - before) / static_cast<double>(text.size());
+  double peak = static_cast<double>(bench::peakHeapBytes() - before) / static_cast<double>(text.size());
 
   // Interleaved, so that both sides of each ratio meet the same load of the
   // machine, and each timed run right after an untimed one of the same work,

@@ -146,6 +146,16 @@ class CodeEditorView final : public uikit::View, public host::BorderRadiusView, 
   // Installs `state` unless a newer build was requested after `generation`.
   void applyEditorState(std::shared_ptr<const codeeditor::EditorState> state, std::uint64_t generation);
 
+  // --- Search and input accessory views
+  // Highlights every match of searchQuery and reports their count.
+  void runSearch();
+  // Selects the highlighted range that selectedSearchResult names, if there is one.
+  void selectSearchResult();
+  // Looks up the host's input-accessory component named inputAccessoryViewID
+  // and installs its accessory view, once the host has answered the root view.
+  void attachInputAccessoryView();
+  void installInputAccessoryView(const std::shared_ptr<uikit::View>& rootView);
+
   // --- Keyboard toolbar and keyboard insets
   void rebuildToolbarGroups();
   enum class UndoRedo { undo, redo };
@@ -193,6 +203,7 @@ class CodeEditorView final : public uikit::View, public host::BorderRadiusView, 
   void applyTabsWidth();
   void applyPageGuideColumn();
   void applyLineHeightMultiplier();
+  void applySpecialAccessoryView();
 
   std::shared_ptr<codeeditor::TextView> textView_;
   std::int64_t updatesPending_ = 0;

@@ -82,13 +82,23 @@ void CodeEditorView::setIsEditable(bool value) {
 
 void CodeEditorView::setSelectedSearchResult(std::optional<host::Value> value) {
   selectedSearchResult_ = std::move(value);
+  selectSearchResult();
 }
 
-void CodeEditorView::setUseSpecialAccessoryView(bool value) { useSpecialAccessoryView_ = value; }
+void CodeEditorView::setUseSpecialAccessoryView(bool value) {
+  useSpecialAccessoryView_ = value;
+  applySpecialAccessoryView();
+}
 
-void CodeEditorView::setInputAccessoryViewID(std::string value) { inputAccessoryViewID_ = std::move(value); }
+void CodeEditorView::setInputAccessoryViewID(std::string value) {
+  inputAccessoryViewID_ = std::move(value);
+  attachInputAccessoryView();
+}
 
-void CodeEditorView::setSearchQuery(std::string value) { searchQuery_ = std::move(value); }
+void CodeEditorView::setSearchQuery(std::string value) {
+  searchQuery_ = std::move(value);
+  runSearch();
+}
 
 void CodeEditorView::setTextBottomInset(host::Value value) {
   textBottomInset_ = std::move(value);

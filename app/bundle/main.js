@@ -104,6 +104,36 @@ async function editor(rootTag) {
   ui.removeView(tag);
 }
 
+// An editor placed beside an input-accessory view that carries a native ID:
+// search its text, select the second result, then attach that accessory view.
+async function searchAndAccessory(rootTag) {
+  const ui = Host.ui;
+  const editorTag = 101, accessoryTag = 102, buttonTag = 103;
+  const text = 'GET /users HTTP/1.1\nHost: api.example.com\nUser-Agent: Demo\n\n{"user": "USER-1", "users": []}';
+  const counts = [];
+  ui.createView(editorTag, 'CodeEditorTextView', rootTag,
+                { text, textType: 'plaintext', onSearchResultChange: (event) => counts.push(event.count) });
+  ui.createView(accessoryTag, 'InputAccessoryView', rootTag, { nativeID: 'demoAccessory' });
+  ui.createView(buttonTag, 'View', rootTag, { height: 44 });
+  ui.setChildren(rootTag, [editorTag, accessoryTag]);
+  ui.setChildren(accessoryTag, [buttonTag]);
+  const later = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  // The editor takes the text once its state is built off the main thread.
+  for (let i = 0; i < 200 && ui.inspect(editorTag).textView.text !== text; ++i) await later(10);
+
+  ui.updateView(editorTag, 'CodeEditorTextView', { searchQuery: 'user' });
+  await later(0);  // events reach the bundle after the update
+  show('searchQuery "user", onSearchResultChange count', counts[counts.length - 1]);
+  ui.updateView(editorTag, 'CodeEditorTextView', { selectedSearchResult: 1 });
+  show('selectedSearchResult 1, the editor\'s selection', ui.inspect(editorTag).textView.selectedRange);
+  ui.updateView(editorTag, 'CodeEditorTextView', { inputAccessoryViewID: 'demoAccessory' });
+  await later(0);  // the host answers the root view later
+  show('inputAccessoryViewID "demoAccessory", the editor\'s accessory view',
+       ui.inspect(editorTag).textView.inputAccessoryView);
+  ui.removeView(editorTag);
+  ui.removeView(accessoryTag);
+}
+
 const sections = [
   ['Tunnel', tunnel],
   ['Local DNS', localDNS],
@@ -112,6 +142,7 @@ const sections = [
   ['Rules and captured pairs', rules],
   ['Exports', exports],
   ['Editor', editor],
+  ['Editor search and accessory view', searchAndAccessory],
 ];
 
 Host.registerRoot('Bramblecourt', async ({ rootTag }) => {

@@ -13,6 +13,7 @@
 #include "platform/codeeditor/layout/text_layout_services.h"
 #include "platform/codeeditor/syntax_highlighter.h"
 #include "platform/codeeditor/text_input_traits.h"
+#include "platform/codeeditor/text_search.h"
 #include "platform/codeeditor/text_storage.h"
 #include "platform/codeeditor/text_view_delegate.h"
 #include "platform/codeeditor/undo_manager.h"
@@ -121,7 +122,9 @@ class TextView final : public uikit::TextInputView {
   CharacterPairTrailingComponentDeletionMode characterPairTrailingComponentDeletionMode =
       CharacterPairTrailingComponentDeletionMode::disabled;
 
-  // --- Highlighted ranges (such as search results), kept in step with edits
+  // --- Search and highlighted ranges (such as search results), kept in step with edits
+  // The matches of `query` in the current text, in text order (see codeeditor::search).
+  std::vector<SearchResult> search(const SearchQuery& query) const { return codeeditor::search(text(), query); }
   const HighlightedRanges& highlightedRanges() const { return highlightedRanges_; }
   void setHighlightedRanges(std::vector<HighlightedRange> ranges);
   // Selects the text of the highlighted range at `index`; nothing when there is none.

@@ -5,6 +5,8 @@
 set -uo pipefail
 app=$1 bundle=$2 script=$3
 shift 3
+# An empty bundle argument would copy the whole file system below.
+[[ -n "$bundle" && -d "$bundle" ]] || { echo "no bundle directory \"$bundle\"" >&2; exit 2; }
 device_json="" expect_output="" expect_fail=0 check=""
 while (($#)); do
   case "$1" in

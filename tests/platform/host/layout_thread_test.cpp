@@ -3,6 +3,7 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/host/ui_manager.h"
 #include "tests/platform/host/probe_components.h"
+#include "tests/platform/host/screen.h"
 
 namespace host {
 namespace {
@@ -11,33 +12,9 @@ using probes::ProbeNode;
 using probes::ProbeView;
 using probes::ProbeViewManager;
 
-constexpr std::int64_t root = 1;
-
-struct Screen {
-  ProbeViewManager probes;
-  ViewManager plain;
-  std::shared_ptr<UIManager> ui = std::make_shared<UIManager>();
-  std::shared_ptr<uikit::View> rootView = std::make_shared<uikit::View>();
-  Screen() {
-    ui->registerViewManager("ProbeView", probes);
-    ui->registerViewManager("View", plain);
-    ui->registerRootView(root, rootView);
-  }
-  void place(std::int64_t tag, const char* component, std::initializer_list<std::pair<const char*, Value>> list = {}) {
-    ASSERT_EQ(ui->createView(tag, component, root, props(list)), UIManager::CreateResult::created);
-  }
-  static UIManager::Props props(std::initializer_list<std::pair<const char*, Value>> list) {
-    UIManager::Props result;
-    for (const auto& [name, value] : list) result.emplace_back(name, RawProp(value));
-    return result;
-  }
-  void layout(double width) {
-    ui->layout(root, width, nullptr);
-    EXPECT_EQ(foundation::RunLoop::main().run(), 0);
-  }
-  uikit::Rect measure(std::int64_t tag) { return ui->measure(tag).value_or(uikit::Rect{{-1, -1}, {-1, -1}}); }
-  ProbeView& probe(std::int64_t tag) { return static_cast<ProbeView&>(*ui->viewForTag(tag)); }
-};
+using fixtures::props;
+using fixtures::root;
+using fixtures::Screen;
 
 // root ─┬─ 2 View (height 30)
 //       ├─ 3 View ─┬─ 4 Probe "abc"
@@ -45,11 +22,11 @@ struct Screen {
 //       └─ 6 Probe "a"
 TEST(LayoutThread, ColumnLayoutAtTwoWidthsWithStylesIntrinsicHeightsAndChildren) {
   Screen screen;
-  screen.place(2, "View", {{"height", 30}});
+  screen.place(2, "View", props({{"height", 30}}));
   screen.place(3, "View");
-  screen.place(4, "ProbeView", {{"label", "abc"}});
-  screen.place(5, "ProbeView", {{"label", "ab"}, {"height", 7}});
-  screen.place(6, "ProbeView", {{"label", "a"}});
+  screen.place(4, "ProbeView", props({{"label", "abc"}}));
+  screen.place(5, "ProbeView", props({{"label", "ab"}, {"height", 7}}));
+  screen.place(6, "ProbeView", props({{"label", "a"}}));
   screen.ui->setChildren(root, {2, 3, 6});
   screen.ui->setChildren(3, {4, 5});
 
@@ -77,8 +54,8 @@ TEST(LayoutThread, ColumnLayoutAtTwoWidthsWithStylesIntrinsicHeightsAndChildren)
 
 TEST(LayoutThread, StepsRunOnlyForChangedPropsOrWidthAndViewsLayOutAfterFrames) {
   Screen screen;
-  screen.place(2, "ProbeView", {{"label", "ab"}});
-  screen.place(3, "ProbeView", {{"label", "a"}});
+  screen.place(2, "ProbeView", props({{"label", "ab"}}));
+  screen.place(3, "ProbeView", props({{"label", "a"}}));
   screen.ui->setChildren(root, {2, 3});
   ProbeNode::steps = 0;
   screen.layout(200);
@@ -89,7 +66,7 @@ TEST(LayoutThread, StepsRunOnlyForChangedPropsOrWidthAndViewsLayOutAfterFrames) 
   EXPECT_EQ(ProbeNode::steps, 2);
 
   // A layout prop lays the root out again at its last width, without a layout call.
-  screen.ui->updateView(2, Screen::props({{"label", "abcd"}}));
+  screen.ui->updateView(2, props({{"label", "abcd"}}));
   EXPECT_EQ(foundation::RunLoop::main().run(), 0);
   EXPECT_EQ(ProbeNode::steps, 3);
   EXPECT_EQ(screen.measure(2), (uikit::Rect{{0, 0}, {200, 40}}));
@@ -98,7 +75,7 @@ TEST(LayoutThread, StepsRunOnlyForChangedPropsOrWidthAndViewsLayOutAfterFrames) 
   EXPECT_EQ(screen.probe(3).layoutPasses, 1);  // moved only
 
   // A view prop alone changes no layout.
-  screen.ui->updateView(3, Screen::props({{"flag", false}}));
+  screen.ui->updateView(3, props({{"flag", false}}));
   EXPECT_EQ(foundation::RunLoop::main().run(), 0);
   EXPECT_EQ(ProbeNode::steps, 3);
 
@@ -108,7 +85,7 @@ TEST(LayoutThread, StepsRunOnlyForChangedPropsOrWidthAndViewsLayOutAfterFrames) 
 
 TEST(LayoutThread, AnIntrinsicSizeChangedOutsideAPassLaysTheRootOutAgainAtItsLastWidth) {
   Screen screen;
-  screen.place(2, "ProbeView", {{"label", "ab"}});
+  screen.place(2, "ProbeView", props({{"label", "ab"}}));
   screen.place(3, "View");
   screen.ui->setChildren(root, {2, 3});
   auto grow = [&](double extra) {

@@ -5,6 +5,7 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/uikit/window.h"
 #include "tests/platform/host/probe_components.h"
+#include "tests/platform/host/screen.h"
 
 namespace host {
 namespace {
@@ -13,38 +14,9 @@ using probes::ProbeNode;
 using probes::ProbeView;
 using probes::ProbeViewManager;
 
-constexpr std::int64_t root = 1;
-
-// A UI manager with the probe and plain components and one root, used on
-// the test's thread as the main thread.
-struct Screen {
-  ProbeViewManager probes;
-  ViewManager plain;
-  std::shared_ptr<UIManager> ui = std::make_shared<UIManager>();
-  std::shared_ptr<uikit::View> rootView = std::make_shared<uikit::View>();
-  Screen() {
-    ui->registerViewManager("ProbeView", probes);
-    ui->registerViewManager("View", plain);
-    ui->registerRootView(root, rootView);
-  }
-  ProbeView& probe(std::int64_t tag) { return static_cast<ProbeView&>(*ui->viewForTag(tag)); }
-  void place(std::int64_t tag, const char* component, UIManager::Props props = {}) {
-    ASSERT_EQ(ui->createView(tag, component, root, props), UIManager::CreateResult::created);
-  }
-  void layout(double width) {
-    bool done = false;
-    ui->layout(root, width, [&] { done = true; });
-    EXPECT_EQ(foundation::RunLoop::main().run(), 0);
-    EXPECT_TRUE(done);
-  }
-  uikit::Rect measure(std::int64_t tag) { return ui->measure(tag).value_or(uikit::Rect{{-1, -1}, {-1, -1}}); }
-};
-
-UIManager::Props props(std::initializer_list<std::pair<const char*, Value>> list) {
-  UIManager::Props result;
-  for (const auto& [name, value] : list) result.emplace_back(name, RawProp(value));
-  return result;
-}
+using fixtures::props;
+using fixtures::root;
+using fixtures::Screen;
 
 TEST(UIManager, PropsReachTheirSettersInOrderAndNullResetsToTheDefault) {
   Screen screen;

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "editor/code_editor_text_view_manager.h"
+#include "editor/code_editor_view.h"
+#include "platform/foundation/run_loop.h"
+#include "platform/host/bridge.h"
+#include "platform/host/input_accessory_view.h"
+#include "platform/uikit/window.h"
+#include "tests/editor/editor_view_fixture.h"
+#include "tests/support/temporary_device.h"
+
+namespace editor {
+namespace {
+
+constexpr std::int64_t kRoot = host::Bridge::applicationRootTag;
+
+// root ─┬─ 2 editor
+//       ├─ 3 InputAccessoryView "bar"
+//       └─ 4 View "plain"
+class InputAccessory : public ::testing::Test {
+ protected:
+  test_support::TemporaryDevice device;
+  std::shared_ptr<uikit::Window> window = std::make_shared<uikit::Window>(uikit::Rect{{0, 0}, {390, 844}});
+  std::shared_ptr<uikit::View> rootView = std::make_shared<uikit::View>();
+  host::Bridge bridge{std::nullopt, classes()};
+  host::UIManager& ui = *bridge.uiManager();
+  std::shared_ptr<CodeEditorView> editor;
+
+  InputAccessory() {
+    window->addSubview(rootView);
+    ui.registerRootView(kRoot, rootView);
+    EXPECT_EQ(ui.createView(2, "CodeEditorTextView", kRoot, {}), host::UIManager::CreateResult::created);
+    EXPECT_EQ(ui.createView(3, "InputAccessoryView", kRoot, {{"nativeID", host::Value("bar")}}),
+              host::UIManager::CreateResult::created);
+    EXPECT_EQ(ui.createView(4, "View", kRoot, {{"nativeID", host::Value("plain")}}),
+              host::UIManager::CreateResult::created);
+    ui.setChildren(kRoot, {2, 3, 4});
+    editor = std::dynamic_pointer_cast<CodeEditorView>(ui.viewForTag(2));
+  }
+  ~InputAccessory() override { run(); }
+
+  static std::vector<host::ModuleClass> classes() {
+    auto all = host::builtInModuleClasses();
+    all.push_back(host::moduleClass<CodeEditorTextViewManager>("CodeEditorTextViewManager"));
+    return all;
+  }
+  static void run() { EXPECT_EQ(foundation::RunLoop::main().run(), 0); }
+  uikit::View* accessory() const { return editor->textView().inputAccessoryView().get(); }
+  int reloads() const { return editor->textView().inputViewsReloads(); }
+};
+
+TEST_F(InputAccessory, OnlyAnInputAccessoryComponentUnderTheIdIsInstalledAndReloaded) {
+  for (const char* id : {"", "nobody", "plain"}) {
+    editor->setInputAccessoryViewID(id);
+    run();
+    EXPECT_EQ(accessory(), nullptr) << id;
+    EXPECT_EQ(reloads(), 0) << id;
+  }
+  editor->setInputAccessoryViewID("bar");
+  EXPECT_EQ(accessory(), nullptr);  // the root view answers later
+  run();
+  EXPECT_EQ(accessory(), ui.viewForTag(3).get());
+  EXPECT_EQ(reloads(), 1);
+  // Neither prop ever removes what is installed.
+  editor->setInputAccessoryViewID("nobody");
+  editor->setUseSpecialAccessoryView(false);
+  run();
+  EXPECT_EQ(accessory(), ui.viewForTag(3).get());
+  EXPECT_EQ(reloads(), 1);
+}
+
+TEST_F(InputAccessory, TheIdAsItIsWhenTheRootViewArrives) {
+  editor->setInputAccessoryViewID("bar");
+  editor->setInputAccessoryViewID("nobody");
+  run();
+  EXPECT_EQ(accessory(), nullptr);
+  ui.updateView(3, {{"nativeID", host::Value("later")}});
+  editor->setInputAccessoryViewID("later");
+  run();
+  EXPECT_EQ(accessory(), ui.viewForTag(3).get());
+}
+
+TEST_F(InputAccessory, WhicheverEffectRunsLastWins) {
+  auto* toolbar = static_cast<uikit::View*>(&editor->keyboardToolbarView());
+  // The lookup's completion runs after the toolbar was installed.
+  editor->setInputAccessoryViewID("bar");
+  editor->setUseSpecialAccessoryView(true);
+  EXPECT_EQ(accessory(), toolbar);
+  run();
+  EXPECT_EQ(accessory(), ui.viewForTag(3).get());
+  // The toolbar installed after the lookup has run.
+  editor->setUseSpecialAccessoryView(true);
+  EXPECT_EQ(accessory(), toolbar);
+  EXPECT_EQ(reloads(), 1);  // only the lookup reloads
+}
+
+TEST_F(InputAccessory, TheLookupKeepsTheEditorUntilItHasRun) {
+  std::weak_ptr<CodeEditorView> watched = editor;
+  editor->setInputAccessoryViewID("bar");
+  ui.removeView(2);
+  editor.reset();
+  EXPECT_FALSE(watched.expired());
+  run();
+  EXPECT_TRUE(watched.expired());
+}
+
+using SpecialAccessoryView = testing::EditorViewTest;
+
+TEST_F(SpecialAccessoryView, TrueRebuildsAndInstallsTheToolbarWithoutReloadFalseKeepsIt) {
+  view->setUseSpecialAccessoryView(false);
+  EXPECT_EQ(view->textView().inputAccessoryView(), nullptr);
+  view->keyboardToolbarView().setGroups({});
+  view->setUseSpecialAccessoryView(true);
+  EXPECT_EQ(view->keyboardToolbarView().groups().size(), 3u);
+  EXPECT_EQ(view->textView().inputAccessoryView().get(), &view->keyboardToolbarView());
+  view->setUseSpecialAccessoryView(false);
+  EXPECT_FALSE(view->useSpecialAccessoryView());
+  EXPECT_EQ(view->textView().inputAccessoryView().get(), &view->keyboardToolbarView());
+  EXPECT_EQ(view->textView().inputViewsReloads(), 0);
+}
+
+TEST_F(SpecialAccessoryView, AnIdWithoutABridgeDoesNothing) {
+  view->setInputAccessoryViewID("bar");
+  drain();
+  EXPECT_EQ(view->textView().inputAccessoryView(), nullptr);
+  EXPECT_EQ(view->inputAccessoryViewID(), "bar");
+}
+
+}  // namespace
+}  // namespace editor
