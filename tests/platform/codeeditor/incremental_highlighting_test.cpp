@@ -7,6 +7,7 @@
 
 #include "platform/codeeditor/text_view.h"
 #include "platform/languages/language_definitions.h"
+#include "tests/platform/codeeditor/layout/font_theme.h"
 #include "tests/platform/codeeditor/text_view_fixtures.h"
 
 namespace codeeditor {
@@ -15,28 +16,12 @@ namespace {
 using testing::press;
 
 // Draws every capture name, each in a colour of its own.
-class EveryNameTheme final : public Theme {
+class EveryNameTheme final : public FontTheme {
  public:
-  uikit::Font font() const override { return uikit::Font::monospacedSystemFont(14, uikit::FontWeight::regular); }
-  uikit::Color textColor() const override { return uikit::Color::black(); }
-  uikit::Color gutterBackgroundColor() const override { return uikit::Color::white(); }
-  uikit::Color gutterHairlineColor() const override { return uikit::Color::black(); }
-  uikit::Color lineNumberColor() const override { return uikit::Color::black(); }
-  uikit::Font lineNumberFont() const override { return font(); }
-  uikit::Color selectedLineBackgroundColor() const override { return uikit::Color::white(); }
-  uikit::Color selectedLinesLineNumberColor() const override { return uikit::Color::black(); }
-  uikit::Color selectedLinesGutterBackgroundColor() const override { return uikit::Color::clear(); }
-  uikit::Color invisibleCharactersColor() const override { return uikit::Color::black(); }
-  uikit::Color pageGuideHairlineColor() const override { return uikit::Color::black(); }
-  uikit::Color pageGuideBackgroundColor() const override { return uikit::Color::white(); }
-  uikit::Color markedTextBackgroundColor() const override { return uikit::Color::white(); }
-  double markedTextBackgroundCornerRadius() const override { return 0; }
+  EveryNameTheme() : FontTheme(14) {}
   std::optional<uikit::Color> textColorForHighlight(std::string_view name) const override {
     return uikit::Color::fromRgb8(static_cast<int>(std::hash<std::string_view>{}(name) % 256), 0, 0);
   }
-  std::optional<uikit::Font> fontForHighlight(std::string_view) const override { return std::nullopt; }
-  FontTraits fontTraitsForHighlight(std::string_view) const override { return {}; }
-  std::optional<Shadow> shadowForHighlight(std::string_view) const override { return std::nullopt; }
 };
 
 class WebLanguages final : public LanguageProvider {

@@ -5,7 +5,7 @@
 namespace codeeditor {
 
 // A theme of nothing but the monospaced font at one size: all that layout reads.
-class FontTheme final : public Theme {
+class FontTheme : public Theme {
  public:
   explicit FontTheme(double size) : size_(size) {}
   uikit::Font font() const override { return uikit::Font::monospacedSystemFont(size_, uikit::FontWeight::regular); }
