@@ -20,6 +20,5 @@ struct FileIdentity {
 
 // None when the file cannot be looked at.
 std::optional<FileIdentity> fileIdentity(const std::filesystem::path& path);
-std::optional<FileIdentity> fileIdentity(int descriptor);
 
 }  // namespace capture
