@@ -14,31 +14,13 @@ namespace {
 
 using host::Value;
 
-constexpr std::int64_t kRoot = host::Bridge::applicationRootTag;
-
-// A bridge with the editor's manager and the host's own, and a root view in a window.
-class ViewManagerTest : public ::testing::Test {
+// The bridge fixture, with the events its editors send and the root's children.
+class ViewManagerTest : public testing::EditorBridgeTest {
  protected:
-  test_support::TemporaryDevice device;
-  std::shared_ptr<uikit::Window> window = std::make_shared<uikit::Window>(uikit::Rect{{0, 0}, {390, 844}});
-  std::shared_ptr<uikit::View> rootView = std::make_shared<uikit::View>();
-  host::Bridge bridge{std::nullopt, classes()};
-  host::UIManager& ui = *bridge.uiManager();
   testing::EventLog events;
   std::vector<std::int64_t> children;
 
-  ViewManagerTest() {
-    window->addSubview(rootView);
-    ui.registerRootView(kRoot, rootView);
-  }
   ~ViewManagerTest() override { run(); }
-
-  static std::vector<host::ModuleClass> classes() {
-    auto all = host::builtInModuleClasses();
-    all.push_back(host::moduleClass<CodeEditorTextViewManager>("CodeEditorTextViewManager"));
-    return all;
-  }
-  static void run() { EXPECT_EQ(foundation::RunLoop::main().run(), 0); }
 
   CodeEditorTextViewManager& manager() {
     return static_cast<CodeEditorTextViewManager&>(*ui.viewManager("CodeEditorTextView"));

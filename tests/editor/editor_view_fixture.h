@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "editor/code_editor_text_view_manager.h"
 #include "editor/code_editor_view.h"
 #include "platform/foundation/monotonic_clock.h"
 #include "platform/foundation/run_loop.h"
+#include "platform/host/bridge.h"
 #include "platform/host/value.h"
 #include "platform/uikit/text_input_view.h"
 #include "platform/uikit/window.h"
@@ -52,6 +54,32 @@ class EditorViewTest : public ::testing::Test {
     ASSERT_TRUE(view->textView().isFirstResponder() || view->simulatedTextInput()->becomeFirstResponder());
   }
   void type(const std::string& text) { view->simulatedTextInput()->insertText(text); }
+};
+
+// A bridge with the editor's manager and the host's own, and a root view in a
+// window. Derived fixtures run the main queue in their destructors, while
+// their own members are still there.
+class EditorBridgeTest : public ::testing::Test {
+ protected:
+  static constexpr std::int64_t kRoot = host::Bridge::applicationRootTag;
+
+  test_support::TemporaryDevice device;
+  std::shared_ptr<uikit::Window> window = std::make_shared<uikit::Window>(uikit::Rect{{0, 0}, {390, 844}});
+  std::shared_ptr<uikit::View> rootView = std::make_shared<uikit::View>();
+  host::Bridge bridge{std::nullopt, classes()};
+  host::UIManager& ui = *bridge.uiManager();
+
+  EditorBridgeTest() {
+    window->addSubview(rootView);
+    ui.registerRootView(kRoot, rootView);
+  }
+
+  static std::vector<host::ModuleClass> classes() {
+    auto all = host::builtInModuleClasses();
+    all.push_back(host::moduleClass<CodeEditorTextViewManager>("CodeEditorTextViewManager"));
+    return all;
+  }
+  static void run() { EXPECT_EQ(foundation::RunLoop::main().run(), 0); }
 };
 
 }  // namespace editor::testing

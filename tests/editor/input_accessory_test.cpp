@@ -15,23 +15,14 @@
 namespace editor {
 namespace {
 
-constexpr std::int64_t kRoot = host::Bridge::applicationRootTag;
-
 // root ─┬─ 2 editor
 //       ├─ 3 InputAccessoryView "bar"
 //       └─ 4 View "plain"
-class InputAccessory : public ::testing::Test {
+class InputAccessory : public testing::EditorBridgeTest {
  protected:
-  test_support::TemporaryDevice device;
-  std::shared_ptr<uikit::Window> window = std::make_shared<uikit::Window>(uikit::Rect{{0, 0}, {390, 844}});
-  std::shared_ptr<uikit::View> rootView = std::make_shared<uikit::View>();
-  host::Bridge bridge{std::nullopt, classes()};
-  host::UIManager& ui = *bridge.uiManager();
   std::shared_ptr<CodeEditorView> editor;
 
   InputAccessory() {
-    window->addSubview(rootView);
-    ui.registerRootView(kRoot, rootView);
     EXPECT_EQ(ui.createView(2, "CodeEditorTextView", kRoot, {}), host::UIManager::CreateResult::created);
     EXPECT_EQ(ui.createView(3, "InputAccessoryView", kRoot, {{"nativeID", host::Value("bar")}}),
               host::UIManager::CreateResult::created);
@@ -42,12 +33,6 @@ class InputAccessory : public ::testing::Test {
   }
   ~InputAccessory() override { run(); }
 
-  static std::vector<host::ModuleClass> classes() {
-    auto all = host::builtInModuleClasses();
-    all.push_back(host::moduleClass<CodeEditorTextViewManager>("CodeEditorTextViewManager"));
-    return all;
-  }
-  static void run() { EXPECT_EQ(foundation::RunLoop::main().run(), 0); }
   uikit::View* accessory() const { return editor->textView().inputAccessoryView().get(); }
   int reloads() const { return editor->textView().inputViewsReloads(); }
 };
