@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/codeeditor/highlight_run.h"
+#include "platform/codeeditor/utf8_units.h"
 
 namespace codeeditor {
 namespace {
@@ -84,10 +85,9 @@ std::vector<HighlightSegment> highlightSegments(std::string_view text, const std
   // The byte where the character at UTF-16 offset `target` (or the text's end) starts.
   auto advanceTo = [&](std::uint32_t target) {
     while (byte < text.size()) {
-      auto lead = static_cast<unsigned char>(text[byte]);
-      if ((lead & 0xC0) != 0x80) {
+      if (!utf8::isContinuation(text[byte])) {
         if (utf16 >= target) break;
-        utf16 += lead >= 0xF0 ? 2 : 1;
+        utf16 += utf8::utf16Units(text[byte]);
       }
       ++byte;
     }

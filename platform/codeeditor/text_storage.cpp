@@ -2,20 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/codeeditor/utf8_units.h"
+
 namespace codeeditor {
-namespace {
 
-bool isContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
-std::uint32_t unitsOfLead(char byte) { return static_cast<unsigned char>(byte) >= 0xF0 ? 2 : 1; }
-
-}  // namespace
-
-TextSummary summarize(std::string_view utf8) {
-  TextSummary summary{static_cast<std::uint32_t>(utf8.size()), 0, 0};
-  for (char byte : utf8) {
-    if (isContinuation(byte)) continue;
-    summary.utf16 += unitsOfLead(byte);
-    if (byte == '\n') ++summary.newlines;
+TextSummary summarize(std::string_view text) {
+  TextSummary summary{static_cast<std::uint32_t>(text.size()), 0, 0};
+  for (char byte : text) {
+    summary.utf16 += utf8::utf16Units(byte);
+    summary.newlines += byte == '\n';
   }
   return summary;
 }
@@ -33,7 +28,7 @@ std::vector<TextStorage::Chunk> TextStorage::cut(std::string_view text) {
     std::size_t end = std::min(text.size(), start + target);
     // Never split a character: a chunk's UTF-16 count is then its own.
     std::size_t boundary = end;
-    while (boundary < text.size() && boundary > start && isContinuation(text[boundary])) --boundary;
+    while (boundary < text.size() && boundary > start && utf8::isContinuation(text[boundary])) --boundary;
     if (boundary == start) boundary = end;
     chunks.push_back({std::string(text.substr(start, boundary - start))});
     start = boundary;
@@ -54,8 +49,8 @@ ByteOffset TextStorage::byteOffset(Utf16Offset offset) const {
   const std::string& text = chunks_.at(index).text;
   std::uint32_t units = before.utf16;
   for (std::uint32_t i = 0; i < text.size(); ++i) {
-    if (isContinuation(text[i])) continue;
-    std::uint32_t width = unitsOfLead(text[i]);
+    if (utf8::isContinuation(text[i])) continue;
+    std::uint32_t width = utf8::utf16Units(text[i]);
     if (units + width > offset.value) return {before.bytes + i};
     units += width;
   }

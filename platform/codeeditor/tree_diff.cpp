@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 namespace codeeditor {
 namespace {
+
+struct FreeRanges {
+  void operator()(TSRange* ranges) const { std::free(ranges); }
+};
 
 class Cursor {
  public:
@@ -104,9 +109,8 @@ std::vector<ByteSpan> changedSpans(const TSTree* oldTree, const TSTree* newTree,
   TSNode newRoot = ts_tree_root_node(newTree);
   if (ts_node_has_error(oldRoot) || ts_node_has_error(newRoot)) {
     std::uint32_t count = 0;
-    TSRange* ranges = ts_tree_get_changed_ranges(oldTree, newTree, &count);
+    std::unique_ptr<TSRange[], FreeRanges> ranges(ts_tree_get_changed_ranges(oldTree, newTree, &count));
     for (std::uint32_t i = 0; i < count; ++i) out.push_back({ranges[i].start_byte, ranges[i].end_byte});
-    std::free(ranges);
     return out;
   }
   Differ(edit, out).compare(newRoot, oldRoot);
