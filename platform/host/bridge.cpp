@@ -173,20 +173,18 @@ void Bridge::exposeModule(ModuleData& module) {
 
 void Bridge::exposeViewManagerMethods(ModuleData& module, ViewManager& manager, JSObjectRef object) {
   JSContextRef context = runtime_.context();
-  auto entries = std::make_shared<std::vector<ExportEntry>>(manager.exportEntries());
-  for (const auto& entry : *entries) {
+  for (const auto& entry : manager.exportEntries()) {
     const auto* method = std::get_if<MethodEntry>(&entry);
     if (!method) continue;
     std::string name = method->method.javaScriptName();
     std::string fullName = module.moduleClass.exportedName() + "." + name;
-    const ViewManagerMethod* record = &method->method;
     setProperty(
         context, object, name.c_str(),
-        runtime_.makeFunction(name, [&module, entries, record, fullName](
+        runtime_.makeFunction(name, [&module, bind = method->method.bind, fullName](
                                         JSContextRef context, const std::vector<JSValueRef>& arguments, JSValueRef*) {
           Array values;
           for (JSValueRef argument : arguments) values.push_back(toValue(context, argument));
-          auto call = record->bind(values);
+          auto call = bind(values);
           if (!call) {
             printDiagnosticLine(fullName + " cannot take these arguments");
           } else {

@@ -45,12 +45,11 @@ Value toValueAt(JSContextRef context, JSValueRef value, int depth) {
     return array;
   }
   Value result = Value::object();
-  JSPropertyNameArrayRef names = JSObjectCopyPropertyNames(context, object);
-  for (size_t i = 0, n = JSPropertyNameArrayGetCount(names); i < n; ++i) {
-    JSStringRef name = JSPropertyNameArrayGetNameAtIndex(names, i);
+  JsPropertyNames names(context, object);
+  for (size_t i = 0, n = names.size(); i < n; ++i) {
+    JSStringRef name = names[i];
     result[toUtf8(name)] = toValueAt(context, JSObjectGetProperty(context, object, name, nullptr), depth + 1);
   }
-  JSPropertyNameArrayRelease(names);
   return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <JavaScriptCore/JavaScript.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,20 @@ class JsString {
 
  private:
   JSStringRef string_;
+};
+
+// Owns the list of an object's enumerable property names.
+class JsPropertyNames {
+ public:
+  JsPropertyNames(JSContextRef context, JSObjectRef object) : names_(JSObjectCopyPropertyNames(context, object)) {}
+  ~JsPropertyNames() { JSPropertyNameArrayRelease(names_); }
+  JsPropertyNames(const JsPropertyNames&) = delete;
+  JsPropertyNames& operator=(const JsPropertyNames&) = delete;
+  size_t size() const { return JSPropertyNameArrayGetCount(names_); }
+  JSStringRef operator[](size_t index) const { return JSPropertyNameArrayGetNameAtIndex(names_, index); }
+
+ private:
+  JSPropertyNameArrayRef names_;
 };
 
 // UTF-16 from the engine to UTF-8 (lone surrogates become U+FFFD); zero

@@ -43,9 +43,9 @@ std::optional<UIManager::Props> propsFrom(JsRuntime& runtime, const std::weak_pt
   }
   if (!JSValueIsObject(context, arguments[index]) || JSValueIsArray(context, arguments[index])) return std::nullopt;
   JSObjectRef object = JSValueToObject(context, arguments[index], nullptr);
-  JSPropertyNameArrayRef names = JSObjectCopyPropertyNames(context, object);
-  for (size_t i = 0, n = JSPropertyNameArrayGetCount(names); i < n; ++i) {
-    JSStringRef name = JSPropertyNameArrayGetNameAtIndex(names, i);
+  JsPropertyNames names(context, object);
+  for (size_t i = 0, n = names.size(); i < n; ++i) {
+    JSStringRef name = names[i];
     JSValueRef value = JSObjectGetProperty(context, object, name, nullptr);
     JSObjectRef function = JSValueIsObject(context, value) ? JSValueToObject(context, value, nullptr) : nullptr;
     if (function && JSObjectIsFunction(context, function)) {
@@ -54,7 +54,6 @@ std::optional<UIManager::Props> propsFrom(JsRuntime& runtime, const std::weak_pt
       props.emplace_back(toUtf8(name), RawProp(toValue(context, value)));
     }
   }
-  JSPropertyNameArrayRelease(names);
   return props;
 }
 
