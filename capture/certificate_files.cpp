@@ -1,10 +1,14 @@
 #include "capture/certificate_files.h"
 
+#include <fcntl.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
+#include <stdio.h>
 
 #include <cstdio>
 #include <memory>
+
+#include "platform/foundation/private_files.h"
 
 namespace capture {
 namespace {
@@ -14,12 +18,16 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// Writes through `write` and reports success only when the close (which
-// flushes) succeeds as well.
+// Opens as standard I/O's "w" does (made or truncated), a new file private
+// from the start, writes through `write` and reports success only when the
+// close (which flushes) succeeds as well.
 template <typename Write>
 bool writeFile(const std::filesystem::path& path, Write write) {
-  File file(std::fopen(path.c_str(), "w"));
+  auto descriptor = foundation::openPrivateFile(path, O_WRONLY | O_TRUNC);
+  if (!descriptor) return false;
+  File file(::fdopen(descriptor.get(), "w"));
   if (!file) return false;
+  descriptor.release();  // the stream closes it now
   bool written = write(file.get());
   ERR_clear_error();
   return std::fclose(file.release()) == 0 && written;

@@ -14,7 +14,8 @@ inline constexpr const char* childKeyFileName = "child.key";
 
 // PEM files through standard I/O, each opened, used and closed in one call.
 // Reads give null when the file cannot be opened or holds nothing readable;
-// writes give false when opening, writing or closing fails.
+// writes give false when opening, writing or closing fails, and make a new
+// file private (an existing one keeps its mode).
 bssl::UniquePtr<X509> readCertificatePEM(const std::filesystem::path& path);
 bssl::UniquePtr<EVP_PKEY> readPrivateKeyPEM(const std::filesystem::path& path);
 bool writeCertificatePEM(const std::filesystem::path& path, X509* certificate);

@@ -1,7 +1,6 @@
 #include "platform/foundation/atomic_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +18,7 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 std::optional<AtomicFileWriter> AtomicFileWriter::create(const std::filesystem::path& directory,
                                                          std::string_view stem) {
   std::string temporary = (directory / ("." + std::string(stem) + ".XXXXXX")).string();
+  // Made exclusively with mode 0600, so it is private from the start, and stays so under its name.
   int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (descriptor < 0) return std::nullopt;
   return AtomicFileWriter(descriptor, std::move(temporary));
@@ -52,7 +52,7 @@ bool AtomicFileWriter::write(std::string_view bytes) {
 
 bool AtomicFileWriter::commit(const std::filesystem::path& path) {
   if (failed_) return false;
-  bool stored = ::fchmod(descriptor_, 0644) == 0 && ::fsync(descriptor_) == 0;
+  bool stored = ::fsync(descriptor_) == 0;
   stored = ::close(std::exchange(descriptor_, -1)) == 0 && stored;
   if (!stored || std::rename(temporaryPath_.c_str(), path.c_str()) != 0) {
     discard();

@@ -7,8 +7,8 @@
 
 namespace foundation {
 
-// Writes `bytes` to a temporary file beside `path`, flushes it and renames it
-// over `path`, so readers see either the old file or the whole new one.
+// Writes `bytes` to a private temporary file beside `path`, flushes it and
+// renames it over `path`, so readers see either the old file or the whole new one.
 // Returns false (leaving any old file untouched) when any step fails.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
@@ -32,9 +32,9 @@ class AtomicFileWriter {
   // Appends all of `bytes`; false when the file cannot take them, after which
   // every call fails and nothing can be committed.
   bool write(std::string_view bytes);
-  // Makes the file readable by others, flushes it to storage and renames it
-  // to `path`, replacing a file there; false when any step fails, the
-  // temporary file then removed.
+  // Flushes the file to storage and renames it to `path`, replacing a file
+  // there (the new one private, whatever the old one's mode); false when any
+  // step fails, the temporary file then removed.
   bool commit(const std::filesystem::path& path);
 
  private:

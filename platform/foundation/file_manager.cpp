@@ -7,6 +7,7 @@
 
 #include <charconv>
 
+#include "platform/foundation/private_files.h"
 #include "platform/foundation/simulated_device.h"
 
 namespace foundation {
@@ -14,13 +15,8 @@ namespace {
 
 constexpr const char* creationDateAttribute = "user.bramblecourt.creation-date";
 
-std::optional<URL> directoryIn(const std::filesystem::path& path, std::filesystem::perms mode) {
-  std::error_code ec;
-  if (!std::filesystem::is_directory(path, ec)) {
-    if (!std::filesystem::create_directories(path, ec) || ec) return std::nullopt;
-    std::filesystem::permissions(path, mode, ec);
-    if (ec) return std::nullopt;
-  }
+std::optional<URL> directoryIn(const std::filesystem::path& path) {
+  if (!createPrivateDirectories(path)) return std::nullopt;
   return URL::fileURLWithPath(path);
 }
 
@@ -51,16 +47,15 @@ std::optional<URL> FileManager::containerURLForSecurityApplicationGroupIdentifie
   if (groupIdentifier.empty() || groupIdentifier.find('/') != std::string::npos || groupIdentifier[0] == '.') {
     return std::nullopt;
   }
-  return directoryIn(SimulatedDevice::deviceDirectory() / "AppGroup" / groupIdentifier,
-                     std::filesystem::perms::owner_all);
+  return directoryIn(SimulatedDevice::deviceDirectory() / "AppGroup" / groupIdentifier);
 }
 
 std::optional<URL> FileManager::documentDirectory() const {
-  return directoryIn(SimulatedDevice::deviceDirectory() / "Documents", std::filesystem::perms(0755));
+  return directoryIn(SimulatedDevice::deviceDirectory() / "Documents");
 }
 
 std::optional<URL> FileManager::temporaryDirectory() const {
-  return directoryIn(SimulatedDevice::deviceDirectory() / "tmp", std::filesystem::perms(0755));
+  return directoryIn(SimulatedDevice::deviceDirectory() / "tmp");
 }
 
 bool FileManager::fileExistsAtPath(const std::filesystem::path& path) const {

@@ -21,8 +21,9 @@ class FileManager {
  public:
   static FileManager& defaultManager();
 
-  // The app-group container, made with mode 0700 on first use; none when the
-  // device directory cannot hold it.
+  // The app-group container, the Documents and the temporary directory, each
+  // made private on first use (with the device directory when missing); none
+  // when the device directory cannot hold it.
   std::optional<URL> containerURLForSecurityApplicationGroupIdentifier(const std::string& groupIdentifier) const;
   std::optional<URL> documentDirectory() const;
   std::optional<URL> temporaryDirectory() const;

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/foundation/atomic_file.h"
+#include "platform/foundation/private_files.h"
 #include "platform/foundation/simulated_device.h"
 
 namespace foundation {
@@ -39,18 +40,12 @@ std::optional<nlohmann::json> readSuite(const std::filesystem::path& file) {
 class SuiteLock {
  public:
   explicit SuiteLock(const std::filesystem::path& file)
-      : fd_(::open((file.parent_path() / ("." + file.filename().string() + ".lock")).c_str(),
-                   O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+      : file_(openPrivateFile(file.parent_path() / ("." + file.filename().string() + ".lock"), O_RDWR)) {
+    if (file_) ::flock(file_.get(), LOCK_EX);
   }
-  ~SuiteLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  SuiteLock(const SuiteLock&) = delete;
-  SuiteLock& operator=(const SuiteLock&) = delete;
 
  private:
-  int fd_;
+  FileDescriptor file_;  // the lock goes with its close
 };
 
 constexpr long long max = std::numeric_limits<long long>::max();
@@ -84,9 +79,7 @@ bool textBool(std::string_view text) {
 
 std::optional<UserDefaults> UserDefaults::initWithSuiteName(const std::string& suiteName) {
   auto directory = SimulatedDevice::deviceDirectory() / "Preferences";
-  std::error_code ec;
-  std::filesystem::create_directories(directory, ec);
-  if (ec || ::access(directory.c_str(), W_OK | X_OK) != 0) return std::nullopt;
+  if (!createPrivateDirectories(directory) || ::access(directory.c_str(), W_OK | X_OK) != 0) return std::nullopt;
   auto file = directory / (suiteName + ".json");
   auto values = readSuite(file);
   if (!values) return std::nullopt;

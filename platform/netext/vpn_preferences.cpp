@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/foundation/atomic_file.h"
+#include "platform/foundation/private_files.h"
 #include "platform/foundation/simulated_device.h"
 #include "platform/netext/vpn_status.h"
 
@@ -36,9 +37,8 @@ std::variant<nlohmann::json::array_t, foundation::Error> readSavedProfiles() {
 
 std::optional<foundation::Error> writeSavedProfiles(const nlohmann::json::array_t& profiles) {
   auto file = preferencesFile();
-  std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
-  if (ec || !foundation::writeFileAtomically(file, nlohmann::json(profiles).dump(2) + "\n")) {
+  if (!foundation::createPrivateDirectories(file.parent_path()) ||
+      !foundation::writeFileAtomically(file, nlohmann::json(profiles).dump(2) + "\n")) {
     return readWriteFailed("The VPN configuration could not be written.");
   }
   return std::nullopt;

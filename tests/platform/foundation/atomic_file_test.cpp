@@ -45,7 +45,7 @@ TEST(AtomicFileWriter, PiecesAppearUnderTheNameOnlyWhenCommitted) {
   EXPECT_EQ(entries(device.path()), std::vector<std::string>{target.filename()});
   struct stat info {};
   ASSERT_EQ(::stat(target.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0644u);
+  EXPECT_EQ(info.st_mode & 0777, 0600u) << "the new file is private, whatever the one it replaced";
   EXPECT_FALSE(file->write("more")) << "a committed file takes nothing more";
 }
 
