@@ -4,12 +4,8 @@
 # usage: certificate_trust_flow.sh <app> <bundle dir> <script>
 set -uo pipefail
 app=$1 bundle=$2 script=$3
-work=$(mktemp -d "${TMPDIR:-/tmp}/bramblecourt-certs.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/device" "$work/bundle"
-cp -R "$bundle"/. "$work/bundle/"
-cp "$script" "$work/bundle/main.jsbundle"
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/.." && pwd)/app-lsan.supp:print_suppressions=0"
+source "$(dirname "$0")/bundle_work.sh" certs "$bundle" "$script"
+mkdir -p "$work/device"
 container="$work/device/AppGroup/group.bramblecourt.group2"
 failed=0
 

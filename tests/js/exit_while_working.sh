@@ -4,12 +4,7 @@
 # usage: exit_while_working.sh <app> <bundle dir> <script> <runs>
 set -uo pipefail
 app=$1 bundle=$2 script=$3 runs=$4
-work=$(mktemp -d "${TMPDIR:-/tmp}/bramblecourt-exit.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/bundle"
-cp -R "$bundle"/. "$work/bundle/"
-cp "$script" "$work/bundle/main.jsbundle"
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/.." && pwd)/app-lsan.supp:print_suppressions=0"
+source "$(dirname "$0")/bundle_work.sh" exit "$bundle" "$script"
 failed=0
 for ((i = 1; i <= runs; ++i)); do
   rm -rf "$work/device"

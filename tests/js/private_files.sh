@@ -6,12 +6,7 @@
 # usage: private_files.sh <app> <bundle dir> <script>
 set -uo pipefail
 app=$1 bundle=$2 script=$3
-work=$(mktemp -d "${TMPDIR:-/tmp}/bramblecourt-private.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/bundle"
-cp -R "$bundle"/. "$work/bundle/"
-cp "$script" "$work/bundle/main.jsbundle"
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/.." && pwd)/app-lsan.supp:print_suppressions=0"
+source "$(dirname "$0")/bundle_work.sh" private "$bundle" "$script"
 failed=0
 fail() { echo "$label: $*" >&2; failed=1; }
 
