@@ -109,14 +109,15 @@ std::optional<size_t> csvHeaderIndex(std::string_view name) {
 
 // The value of each name of csvHeaderNames on one side of the current row, or
 // none. Kept from row to row, so that reading a row allocates nothing in the
-// common case: the values are views into SQLite's text for the column.
+// common case: the values are views into SQLite's text for the column, or into
+// the side's buffer for texts that hold escapes.
 class SideHeaders {
  public:
   void read(sqlite3_stmt* statement, int column) {
     values_.fill(std::nullopt);
     if (columnIsNull(statement, column)) return;
     std::string_view text = columnTextView(statement, column, scratch_);
-    if (readPlainHeaderMembers(text, members_)) {
+    if (readFlatHeaderMembers(text, members_, unescaped_)) {
       for (const auto& [name, value] : members_) take(name, value);  // a repeated name: the last value
       return;
     }
@@ -132,6 +133,7 @@ class SideHeaders {
 
   std::array<std::optional<std::string_view>, csvHeaderNames.size()> values_;
   std::vector<HeaderView> members_;
+  std::string unescaped_;
   HeaderList parsed_;
   std::string scratch_;
 };
