@@ -2,12 +2,12 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <unordered_map>
 
 #include "platform/foundation/utf8_text.h"
+#include "platform/foundation/word_scan.h"
 
 namespace store {
 namespace {
@@ -115,12 +115,12 @@ class FlatObjectReader {
     bool ascii = true;
     for (;;) {
       if (text_.size() - at_ >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text_.data() + at_, sizeof word);
-        if (!mayEndOrSpoil(word)) {
+        std::uint64_t marks = mayEndOrSpoil(foundation::word_scan::load(text_.data() + at_));
+        if (!marks) {
           at_ += 8;
           continue;
         }
+        at_ += foundation::word_scan::firstMarked(marks);
       }
       if (at_ == text_.size()) return std::nullopt;
       auto byte = static_cast<unsigned char>(text_[at_]);
@@ -147,12 +147,11 @@ class FlatObjectReader {
     unescaped_.append(text_, runStart, at_ - 1 - runStart);
     return std::string_view(unescaped_).substr(unescapedStart);
   }
-  // Whether any of the eight bytes is '"', '\\', a control character or not ASCII.
-  static bool mayEndOrSpoil(std::uint64_t word) {
-    constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
-    auto hasZeroByte = [&](std::uint64_t v) { return (v - ones) & ~v & highs; };
-    std::uint64_t below0x20 = (word - ones * 0x20) & ~word & highs;
-    return ((word & highs) | below0x20 | hasZeroByte(word ^ (ones * '"')) | hasZeroByte(word ^ (ones * '\\'))) != 0;
+  // Marks the bytes that end a text or need a closer look: '"', '\\', control
+  // characters and bytes above ASCII.
+  static std::uint64_t mayEndOrSpoil(std::uint64_t word) {
+    using namespace foundation::word_scan;
+    return bytesAboveAscii(word) | bytesBelow0x20(word) | bytesEqual(word, '"') | bytesEqual(word, '\\');
   }
 
   std::string_view text_;

@@ -1,13 +1,13 @@
 #include "platform/foundation/foundation_json_writer.h"
 
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
 #include "platform/foundation/utf8_text.h"
+#include "platform/foundation/word_scan.h"
 
 namespace foundation {
 namespace {
@@ -46,26 +46,9 @@ constexpr Escapes escapes = [] {
   return table;
 }();
 
-constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL, lows = ~highs;
-
-// Byte-wise tests on eight bytes at once that keep every byte to itself (no
-// carry or borrow crosses into the next byte), so the marks can be counted.
-// Each gives the high bit of every byte that passes.
-[[gnu::always_inline]] inline std::uint64_t zeroBytes(std::uint64_t word) {
-  return ~(((word & lows) + lows) | word) & highs;
-}
-[[gnu::always_inline]] inline std::uint64_t bytesBelow0x20(std::uint64_t word) {
-  return ~(((word & lows) + ones * (0x80 - 0x20)) | word) & highs;
-}
 // '"', '\\' and '/': each becomes a two-byte escape.
-[[gnu::always_inline]] inline std::uint64_t shortEscapedBytes(std::uint64_t word) {
-  return zeroBytes(word ^ (ones * '"')) | zeroBytes(word ^ (ones * '\\')) | zeroBytes(word ^ (ones * '/'));
-}
-
-std::uint64_t wordAt(const char* bytes) {
-  std::uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
+std::uint64_t shortEscapedBytes(std::uint64_t word) {
+  return word_scan::bytesEqual(word, '"') | word_scan::bytesEqual(word, '\\') | word_scan::bytesEqual(word, '/');
 }
 
 // The bytes `utf8` takes escaped, and whether any of its bytes is not ASCII.
@@ -73,20 +56,19 @@ std::pair<size_t, bool> escapedSize(std::string_view utf8) {
   size_t size = utf8.size(), i = 0;
   std::uint64_t seen = 0;
   for (; i + 8 <= utf8.size(); i += 8) {
-    std::uint64_t word = wordAt(utf8.data() + i);
+    std::uint64_t word = word_scan::load(utf8.data() + i);
     seen |= word;
-    if (bytesBelow0x20(word)) {
+    if (word_scan::bytesBelow0x20(word)) {
       for (size_t k = i; k < i + 8; ++k) size += escapes.width[static_cast<unsigned char>(utf8[k])] - 1U;
     } else {
-      // Adds up the marked bytes: one multiply, where a portable popcount is a call.
-      size += static_cast<size_t>(((shortEscapedBytes(word) >> 7) * ones) >> 56);
+      size += word_scan::countMarked(shortEscapedBytes(word));
     }
   }
   for (; i < utf8.size(); ++i) {
     seen |= static_cast<unsigned char>(utf8[i]);
     size += escapes.width[static_cast<unsigned char>(utf8[i])] - 1U;
   }
-  return {size, (seen & highs) != 0};
+  return {size, word_scan::bytesAboveAscii(seen) != 0};
 }
 
 // Writes `utf8` escaped from `out` on; gives the end. Finds the bytes to escape
@@ -101,15 +83,14 @@ char* writeEscaped(std::string_view utf8, char* out) {
   const char* in = utf8.data();
   const char* const end = in + utf8.size();
   while (end - in >= 8) {
-    const std::uint64_t word = wordAt(in);
-    std::uint64_t marks = shortEscapedBytes(word) | bytesBelow0x20(word);
+    const std::uint64_t word = word_scan::load(in);
+    std::uint64_t marks = shortEscapedBytes(word) | word_scan::bytesBelow0x20(word);
     // The clean bytes go out eight at a time; the part past the run is then
     // overwritten. Each word moves the input on by eight whatever it holds, so
     // the next word's load never waits for this word's escapes.
     unsigned done = 0;  // bytes of the word already out
     for (; marks; marks &= marks - 1) {
-      static_assert(std::endian::native == std::endian::little, "the lowest mark is the first byte");
-      const unsigned at = static_cast<unsigned>(std::countr_zero(marks)) / 8;
+      const unsigned at = word_scan::firstMarked(marks);
       const std::uint64_t rest = word >> (8 * done);
       std::memcpy(out, &rest, sizeof rest);
       out += at - done;
