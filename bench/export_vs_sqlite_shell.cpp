@@ -1,6 +1,7 @@
-// Times exportHar and exportCsv over 20,000 captured pairs (1 KiB request and
-// 4 KiB response bodies) against the sqlite3 shell building the same kind of
-// output from the same file, and measures the peak resident memory of the
+// Times exportHar and exportCsv over 20,000 captured pairs shaped like real
+// traffic (1 KiB request and 4 KiB response bodies, mostly escape-heavy API JSON
+// and non-ASCII text; see captured_pairs.h) against the sqlite3 shell building the
+// same kind of output from the same file, and measures the peak resident memory of the
 // exporting process. Each side runs three times in its own process; the best
 // time counts. The export's time runs from the module call to the promise's
 // resolution, as in the running app, whose start-up is no part of an export;
@@ -9,7 +10,9 @@
 // Targets: exportHar at most 0.35 of the shell's time and at most 64 MiB peak
 // memory; exportCsv at most 0.25 of the shell's time.
 //
-// usage: bench_export_vs_sqlite_shell [pairs]   (run by hand; needs the sqlite3 shell on PATH)
+// usage: bench_export_vs_sqlite_shell [pairs] [device-directory]
+// (run by hand; needs the sqlite3 shell on PATH). A device directory given is
+// kept, with the database and the last exports in it, for comparing outputs.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -25,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/captured_pairs.h"
 #include "capture/vpn_manager.h"
 #include "platform/foundation/run_loop.h"
 #include "store/app_group_container.h"
@@ -88,54 +92,6 @@ Run best(int times, const std::vector<std::string>& arguments, const fs::path& o
     fastest.peakKiB = std::max(fastest.peakKiB, run.peakKiB);
   }
   return fastest;
-}
-
-std::string jsonBody(size_t size, int seed) {
-  std::string body = "{\"items\":[";
-  for (int i = 0; body.size() + 40 < size; ++i) {
-    body += "{\"id\":" + std::to_string(seed * 100 + i) + ",\"name\":\"item/" + std::to_string(i) + "\"},";
-  }
-  body.back() = ']';
-  body += ",\"pad\":\"";
-  body.append(size - body.size() - 2, 'x');
-  return body + "\"}";
-}
-
-std::string headers(const std::vector<std::string>& names, int row) {
-  std::string text = "{";
-  for (const auto& name : names) text += "\"" + name + "\":\"value of " + name + " " + std::to_string(row) + "\",";
-  text.back() = '}';
-  return text;
-}
-
-void fill(sqlite3* database, int pairs) {
-  const std::vector<std::string> requestNames = {
-      "Host",   "User-Agent",    "Accept",       "Accept-Encoding", "Accept-Language",
-      "Cookie", "Authorization", "Content-Type", "Content-Length",  "Referer"};
-  const std::vector<std::string> responseNames = {"Date",          "Server",         "Content-Type", "Content-Length",
-                                                  "Cache-Control", "ETag",           "Set-Cookie",   "Expires",
-                                                  "Last-Modified", "X-Frame-Options"};
-  sqlite3_exec(database, "BEGIN", nullptr, nullptr, nullptr);
-  sqlite3_stmt* insert = nullptr;
-  sqlite3_prepare_v2(database,
-                     "INSERT INTO HttpPairs (Method, Date, Status, StatusMessage, RequestBody, ResponseBody, "
-                     "RequestHeaders, ResponseHeaders, URL) VALUES ('POST', ?, 200, 'OK', ?, ?, ?, ?, ?)",
-                     -1, &insert, nullptr);
-  for (int row = 0; row < pairs; ++row) {
-    std::string request = jsonBody(1024, row), response = jsonBody(4096, row + 7);
-    std::string requestHeaders = headers(requestNames, row), responseHeaders = headers(responseNames, row);
-    std::string url = "/api/v1/items/" + std::to_string(row) + "?page=2";
-    sqlite3_bind_double(insert, 1, 1.7e9 + row);
-    sqlite3_bind_blob(insert, 2, request.data(), static_cast<int>(request.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_blob(insert, 3, response.data(), static_cast<int>(response.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(insert, 4, requestHeaders.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(insert, 5, responseHeaders.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(insert, 6, url.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_step(insert);
-    sqlite3_reset(insert);
-  }
-  sqlite3_finalize(insert);
-  sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr);
 }
 
 std::string harQuery() {
@@ -208,14 +164,17 @@ int main(int argc, char** argv) {
   int pairs = argc > 1 ? std::atoi(argv[1]) : 20000;
 
   std::string pattern = (fs::temp_directory_path() / "bramblecourt-bench.XXXXXX").string();
-  fs::path device = ::mkdtemp(pattern.data());
+  const bool keep = argc > 2;
+  fs::path device = keep ? fs::path(argv[2]) : fs::path(::mkdtemp(pattern.data()));
+  if (keep) fs::create_directories(device);
+  if (keep && !fs::is_empty(device)) return std::fprintf(stderr, "%s is not an empty directory\n", argv[2]), 1;
   ::setenv("BRAMBLECOURT_DEVICE_DIR", device.c_str(), 1);
   fs::path database;
   {
     auto opened = store::openDatabase();
     auto* connection = std::get_if<store::DatabaseConnection>(&opened);
     if (!connection) return std::fprintf(stderr, "cannot open the database\n"), 1;
-    fill(connection->get(), pairs);
+    bench::fillCapturedPairs(connection->get(), pairs);
     database = *store::appGroupFilePath("db.sqlite");
   }
   std::printf("%d pairs, database %.1f MiB\n", pairs, fs::file_size(database) / 1048576.0);
@@ -255,6 +214,6 @@ int main(int argc, char** argv) {
     }
     std::printf("; file %.1f MiB, shell output %.1f MiB\n", outputMiB, fs::file_size(shellOut) / 1048576.0);
   }
-  fs::remove_all(device);
+  if (!keep) fs::remove_all(device);
   return allMet ? 0 : 2;
 }

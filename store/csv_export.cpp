@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/foundation/word_scan.h"
 #include "store/column_values.h"
 #include "store/header_parse.h"
 #include "store/pair_queries.h"
@@ -50,11 +51,24 @@ namespace {
 constexpr const char* selectColumns =
     "SELECT Method, URL, Status, StatusMessage, Date, RequestHeaders, ResponseHeaders\nFROM HttpPairs";
 
+// Where the next '"' or line feed stands from `from` on, or the size. Both are
+// rare, so the runs between them are crossed eight bytes at a time.
+size_t nextQuoteOrLineFeed(std::string_view value, size_t from) {
+  using namespace foundation::word_scan;
+  for (; value.size() - from >= 8; from += 8) {
+    const std::uint64_t word = load(value.data() + from);
+    if (std::uint64_t marks = bytesEqual(word, '"') | bytesEqual(word, '\n')) return from + firstMarked(marks);
+  }
+  for (; from < value.size(); ++from) {
+    if (value[from] == '"' || value[from] == '\n') return from;
+  }
+  return value.size();
+}
+
 // The value's text inside a quoted field: quotes doubled, line feeds as spaces.
 void appendEscaped(std::string& out, std::string_view value) {
   size_t runStart = 0;
-  for (size_t i = 0; i < value.size(); ++i) {
-    if (value[i] != '"' && value[i] != '\n') continue;
+  for (size_t i = nextQuoteOrLineFeed(value, 0); i < value.size(); i = nextQuoteOrLineFeed(value, i + 1)) {
     out.append(value, runStart, i - runStart);
     out += value[i] == '"' ? "\"\"" : " ";
     runStart = i + 1;
@@ -109,14 +123,15 @@ std::optional<size_t> csvHeaderIndex(std::string_view name) {
 
 // The value of each name of csvHeaderNames on one side of the current row, or
 // none. Kept from row to row, so that reading a row allocates nothing in the
-// common case: the values are views into SQLite's text for the column.
+// common case: the values are views into SQLite's text for the column, or into
+// the side's buffer for texts that hold escapes.
 class SideHeaders {
  public:
   void read(sqlite3_stmt* statement, int column) {
     values_.fill(std::nullopt);
     if (columnIsNull(statement, column)) return;
     std::string_view text = columnTextView(statement, column, scratch_);
-    if (readPlainHeaderMembers(text, members_)) {
+    if (readFlatHeaderMembers(text, members_, unescaped_)) {
       for (const auto& [name, value] : members_) take(name, value);  // a repeated name: the last value
       return;
     }
@@ -132,6 +147,7 @@ class SideHeaders {
 
   std::array<std::optional<std::string_view>, csvHeaderNames.size()> values_;
   std::vector<HeaderView> members_;
+  std::string unescaped_;
   HeaderList parsed_;
   std::string scratch_;
 };

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <unordered_map>
 
 #include "platform/foundation/utf8_text.h"
+#include "platform/foundation/word_scan.h"
 
 namespace store {
 namespace {
@@ -48,19 +48,40 @@ class HeaderListBuilder {
   std::unordered_map<std::string, size_t> index_;
 };
 
-// Reads a flat object of plain texts; see readPlainHeaderMembers.
-class PlainObjectReader {
+// What a two-byte escape stands for; none for any other escape, which only the
+// general parser reads (and, for "\u", checks).
+std::optional<char> shortEscape(char letter) {
+  switch (letter) {
+    case '"': return '"';
+    case '\\': return '\\';
+    case '/': return '/';
+    case 'b': return '\b';
+    case 'f': return '\f';
+    case 'n': return '\n';
+    case 'r': return '\r';
+    case 't': return '\t';
+    default: return std::nullopt;
+  }
+}
+
+// Reads a flat object of texts; see readFlatHeaderMembers.
+class FlatObjectReader {
  public:
-  explicit PlainObjectReader(std::string_view text) : text_(text) {}
+  FlatObjectReader(std::string_view text, std::string& unescaped) : text_(text), unescaped_(unescaped) {
+    // Unescaped texts are never longer than their stored form, so the views
+    // into this buffer stay valid while it fills.
+    unescaped_.clear();
+    unescaped_.reserve(text.size());
+  }
 
   bool read(std::vector<HeaderView>& members) {
     members.clear();
     if (!consume('{')) return false;
     if (!consume('}')) {
       do {
-        auto name = plainString();
+        auto name = string();
         if (!name || !consume(':')) return false;
-        auto value = plainString();
+        auto value = string();
         if (!value) return false;
         members.emplace_back(*name, *value);
       } while (consume(','));
@@ -83,42 +104,58 @@ class PlainObjectReader {
     ++at_;
     return true;
   }
-  // A string whose bytes stand for themselves: no escape, no control
-  // character, well-formed UTF-8. Plain ASCII goes eight bytes at a time.
-  std::optional<std::string_view> plainString() {
+  // A string without control characters, of well-formed UTF-8, whose escapes
+  // are all two-byte ones: a view into the text when it has none, else into
+  // the unescaped buffer. Plain ASCII goes eight bytes at a time.
+  std::optional<std::string_view> string() {
     if (!consume('"')) return std::nullopt;
     const size_t start = at_;
+    size_t runStart = start;                          // the stored bytes not yet unescaped
+    size_t unescapedStart = std::string_view::npos;  // where this text begins in the buffer, once it has an escape
     bool ascii = true;
     for (;;) {
       if (text_.size() - at_ >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text_.data() + at_, sizeof word);
-        if (!mayEndOrSpoil(word)) {
+        std::uint64_t marks = mayEndOrSpoil(foundation::word_scan::load(text_.data() + at_));
+        if (!marks) {
           at_ += 8;
           continue;
         }
+        at_ += foundation::word_scan::firstMarked(marks);
       }
       if (at_ == text_.size()) return std::nullopt;
       auto byte = static_cast<unsigned char>(text_[at_]);
       if (byte == '"') break;
-      if (byte < 0x20 || byte == '\\') return std::nullopt;
+      if (byte < 0x20) return std::nullopt;
+      if (byte == '\\') {
+        auto unescaped = at_ + 1 < text_.size() ? shortEscape(text_[at_ + 1]) : std::nullopt;
+        if (!unescaped) return std::nullopt;
+        if (unescapedStart == std::string_view::npos) unescapedStart = unescaped_.size();
+        unescaped_.append(text_, runStart, at_ - runStart);
+        unescaped_ += *unescaped;
+        at_ += 2;
+        runStart = at_;
+        continue;
+      }
       ascii = ascii && byte < 0x80;
       ++at_;
     }
-    std::string_view content = text_.substr(start, at_ - start);
-    if (!ascii && !foundation::isWellFormedUtf8(content)) return std::nullopt;
+    // Escapes stand for ASCII, so the stored form is UTF-8 exactly when the text is.
+    std::string_view stored = text_.substr(start, at_ - start);
+    if (!ascii && !foundation::isWellFormedUtf8(stored)) return std::nullopt;
     ++at_;
-    return content;
+    if (unescapedStart == std::string_view::npos) return stored;
+    unescaped_.append(text_, runStart, at_ - 1 - runStart);
+    return std::string_view(unescaped_).substr(unescapedStart);
   }
-  // Whether any of the eight bytes is '"', '\\', a control character or not ASCII.
-  static bool mayEndOrSpoil(std::uint64_t word) {
-    constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
-    auto hasZeroByte = [&](std::uint64_t v) { return (v - ones) & ~v & highs; };
-    std::uint64_t below0x20 = (word - ones * 0x20) & ~word & highs;
-    return ((word & highs) | below0x20 | hasZeroByte(word ^ (ones * '"')) | hasZeroByte(word ^ (ones * '\\'))) != 0;
+  // Marks the bytes that end a text or need a closer look: '"', '\\', control
+  // characters and bytes above ASCII.
+  static std::uint64_t mayEndOrSpoil(std::uint64_t word) {
+    using namespace foundation::word_scan;
+    return bytesAboveAscii(word) | bytesBelow0x20(word) | bytesEqual(word, '"') | bytesEqual(word, '\\');
   }
 
   std::string_view text_;
+  std::string& unescaped_;
   size_t at_ = 0;
 };
 
@@ -188,15 +225,16 @@ class HeaderCollector {
 
 }  // namespace
 
-bool readPlainHeaderMembers(std::string_view text, std::vector<HeaderView>& members) {
-  return PlainObjectReader(text).read(members);
+bool readFlatHeaderMembers(std::string_view text, std::vector<HeaderView>& members, std::string& unescaped) {
+  return FlatObjectReader(text, unescaped).read(members);
 }
 
 HeaderList parseHeaderDictionary(std::string_view text) {
   HeaderList headers;
   HeaderListBuilder builder(headers);
   std::vector<HeaderView> members;
-  if (readPlainHeaderMembers(text, members)) {
+  std::string unescaped;
+  if (readFlatHeaderMembers(text, members, unescaped)) {
     headers.reserve(members.size());
     for (const auto& [name, value] : members) builder.add(std::string(name), std::string(value));
     return headers;

@@ -17,14 +17,15 @@ using HeaderList = std::vector<std::pair<std::string, std::string>>;
 // any other JSON gives none silently. Serves both exports.
 HeaderList parseHeaderDictionary(std::string_view text);
 
-// One member of a stored header text, as views into that text.
+// One member of a stored header text, as views.
 using HeaderView = std::pair<std::string_view, std::string_view>;
 
-// Reads a stored header text that is a flat object of plain texts (no escape,
-// no control character, well-formed UTF-8), the common case, without the
-// general parser: `members` becomes its members in stored order, repeats
-// included, as views into `text`. False for any other text, whose headers
-// only parseHeaderDictionary gives.
-bool readPlainHeaderMembers(std::string_view text, std::vector<HeaderView>& members);
+// Reads a stored header text that is a flat object of texts (no control
+// character, well-formed UTF-8, no escape but the two-byte ones such as "\/"
+// and "\""), the common case, without the general parser: `members` becomes
+// its members in stored order, repeats included, as views into `text` or, for
+// the texts that hold escapes, into `unescaped`, which it refills. False for any
+// other text, whose headers only parseHeaderDictionary gives.
+bool readFlatHeaderMembers(std::string_view text, std::vector<HeaderView>& members, std::string& unescaped);
 
 }  // namespace store

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/foundation/utf8_text.h"
+#include "platform/foundation/word_scan.h"
 
 namespace foundation {
 namespace {
@@ -45,58 +46,65 @@ constexpr Escapes escapes = [] {
   return table;
 }();
 
-constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
-
-// Whether any of the eight bytes of `word` is escaped: a control character, '"', '\\' or '/'.
-[[gnu::always_inline]] inline bool anyEscaped(std::uint64_t word) {
-  auto hasZeroByte = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
-  std::uint64_t below0x20 = (word - ones * 0x20) & ~word & highs;
-  return (below0x20 | hasZeroByte(word ^ (ones * '"')) | hasZeroByte(word ^ (ones * '\\')) |
-          hasZeroByte(word ^ (ones * '/'))) != 0;
-}
-
-std::uint64_t wordAt(const char* bytes) {
-  std::uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
+// '"', '\\' and '/': each becomes a two-byte escape.
+std::uint64_t shortEscapedBytes(std::uint64_t word) {
+  return word_scan::bytesEqual(word, '"') | word_scan::bytesEqual(word, '\\') | word_scan::bytesEqual(word, '/');
 }
 
 // The bytes `utf8` takes escaped, and whether any of its bytes is not ASCII.
 std::pair<size_t, bool> escapedSize(std::string_view utf8) {
-  size_t size = 0, i = 0;
+  size_t size = utf8.size(), i = 0;
   std::uint64_t seen = 0;
   for (; i + 8 <= utf8.size(); i += 8) {
-    std::uint64_t word = wordAt(utf8.data() + i);
+    std::uint64_t word = word_scan::load(utf8.data() + i);
     seen |= word;
-    if (!anyEscaped(word)) {
-      size += 8;
-      continue;
+    if (word_scan::bytesBelow0x20(word)) {
+      for (size_t k = i; k < i + 8; ++k) size += escapes.width[static_cast<unsigned char>(utf8[k])] - 1U;
+    } else {
+      size += word_scan::countMarked(shortEscapedBytes(word));
     }
-    for (size_t k = i; k < i + 8; ++k) size += escapes.width[static_cast<unsigned char>(utf8[k])];
   }
   for (; i < utf8.size(); ++i) {
     seen |= static_cast<unsigned char>(utf8[i]);
-    size += escapes.width[static_cast<unsigned char>(utf8[i])];
+    size += escapes.width[static_cast<unsigned char>(utf8[i])] - 1U;
   }
-  return {size, (seen & highs) != 0};
+  return {size, word_scan::bytesAboveAscii(seen) != 0};
 }
 
-// Writes `utf8` escaped from `out` on; gives the end.
+// Writes `utf8` escaped from `out` on; gives the end. Finds the bytes to escape
+// eight at a time and copies the runs between them whole. Writes up to
+// `writeSlack` bytes past the end it gives.
+constexpr size_t writeSlack = 8;
 char* writeEscaped(std::string_view utf8, char* out) {
   auto put = [&](unsigned char c) {
     std::memcpy(out, escapes.text[c].data(), escapes.text[c].size());
     out += escapes.width[c];
   };
-  size_t i = 0;
-  for (; i + 8 <= utf8.size(); i += 8) {
-    if (!anyEscaped(wordAt(utf8.data() + i))) {
-      std::memcpy(out, utf8.data() + i, 8);
-      out += 8;
-      continue;
+  const char* in = utf8.data();
+  const char* const end = in + utf8.size();
+  while (end - in >= 8) {
+    const std::uint64_t word = word_scan::load(in);
+    std::uint64_t marks = shortEscapedBytes(word) | word_scan::bytesBelow0x20(word);
+    // The clean bytes go out eight at a time; the part past the run is then
+    // overwritten. Each word moves the input on by eight whatever it holds, so
+    // the next word's load never waits for this word's escapes.
+    unsigned done = 0;  // bytes of the word already out
+    for (; marks; marks &= marks - 1) {
+      const unsigned at = word_scan::firstMarked(marks);
+      const std::uint64_t rest = word >> (8 * done);
+      std::memcpy(out, &rest, sizeof rest);
+      out += at - done;
+      put(static_cast<unsigned char>(in[at]));
+      done = at + 1;
     }
-    for (size_t k = i; k < i + 8; ++k) put(static_cast<unsigned char>(utf8[k]));
+    if (done < 8) {
+      const std::uint64_t rest = word >> (8 * done);
+      std::memcpy(out, &rest, sizeof rest);
+      out += 8 - done;
+    }
+    in += 8;
   }
-  for (; i < utf8.size(); ++i) put(static_cast<unsigned char>(utf8[i]));
+  for (; in < end; ++in) put(static_cast<unsigned char>(*in));
   return out;
 }
 
@@ -193,9 +201,7 @@ JsonWriter::Failure FoundationJsonWriter::appendString(std::string_view utf8) {
   auto [size, nonAscii] = escapedSize(utf8);
   if (nonAscii && !isWellFormedUtf8(utf8)) return invalidValue("Unable to encode a text that is not valid UTF-8.");
   const size_t start = out_.size();
-  // Each escape is copied whole (six bytes) before the end moves on, so the
-  // room is a few bytes more than the text needs.
-  out_.resize(start + size + 2 + 6);
+  out_.resize(start + size + 2 + writeSlack);
   char* end = out_.data() + start;
   *end++ = '"';
   end = writeEscaped(utf8, end);

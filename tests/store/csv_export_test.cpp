@@ -91,6 +91,14 @@ TEST_F(CsvExport, QuotesDoubleQuotesAndTurnsLineFeedsIntoSpaces) {
       {"caf\u00e9 \U0001F600", "\"caf\u00e9 \U0001F600\""},
   };
   for (const auto& [value, cell] : cases) EXPECT_EQ(quotedCsvValue(value), cell) << value;
+  // A quote and a line feed at every place of two words.
+  for (size_t before = 0; before < 18; ++before) {
+    for (size_t between : {size_t{0}, size_t{1}, size_t{8}}) {
+      const std::string value = std::string(before, 'a') + "\"" + std::string(between, 'b') + "\n" + "c";
+      const std::string cell = "\"" + std::string(before, 'a') + "\"\"" + std::string(between, 'b') + " c\"";
+      EXPECT_EQ(quotedCsvValue(value), cell) << before << " " << between;
+    }
+  }
 }
 
 TEST_F(CsvExport, AHeaderOnBothSidesIsOneQuotedFieldJoinedByABar) {

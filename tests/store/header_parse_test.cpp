@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 namespace store {
 namespace {
 
@@ -88,28 +90,35 @@ TEST(ParseHeaderDictionary, ALongObjectKeepsOneEntryPerNameInStoredOrder) {
   EXPECT_EQ(parseHeaderDictionary(text), expected);
 }
 
-TEST(ReadPlainHeaderMembers, ViewsTheMembersOfAFlatObjectOfPlainTextsAndNothingElse) {
-  struct PlainCase {
+TEST(ReadFlatHeaderMembers, ViewsTheMembersOfAFlatObjectOfTextsWithShortEscapesAndNothingElse) {
+  struct FlatCase {
     std::string text;
-    bool plain;
+    bool flat;
     std::vector<HeaderView> members;
   };
-  const PlainCase cases[] = {
+  const FlatCase cases[] = {
       {R"({"a":"1","b":"2","a":"3"})", true, {{"a", "1"}, {"b", "2"}, {"a", "3"}}},  // repeats as stored
       {" { } ", true, {}},
       {"{\"k\":\"caf\xC3\xA9 \xF0\x9F\x98\x80\"}", true, {{"k", "caf\u00e9 \U0001F600"}}},
-      {R"({"a":"q\"x"})", false, {}},
+      {R"({"a":"q\"x"})", true, {{"a", "q\"x"}}},
+      {R"({"Accept":"*\/*","E\\Tag":"W\/\"1\"","c":"\b\f\n\r\t"})", true,
+       {{"Accept", "*/*"}, {"E\\Tag", "W/\"1\""}, {"c", "\b\f\n\r\t"}}},
+      {R"({"a":"\\","b":"\/"})", true, {{"a", "\\"}, {"b", "/"}}},
       {R"({"a":"\u0041"})", false, {}},
+      {R"({"a":"\x"})", false, {}},
+      {R"({"a":"\)", false, {}},
       {R"({"a":1})", false, {}},
       {"{\"a\":\"\xC3(\"}", false, {}},
+      {"{\"a\":\"\xC3\\\"\"}", false, {}},  // an escape does not finish a character
       {"{\"a\":\"x\x7Fy\"}", true, {{"a", "x\x7Fy"}}},
       {"[]", false, {}},
       {"", false, {}},
   };
   std::vector<HeaderView> members{{"left", "over"}};
+  std::string unescaped = "left over";
   for (const auto& c : cases) {
-    EXPECT_EQ(readPlainHeaderMembers(c.text, members), c.plain) << c.text;
-    if (c.plain) {
+    EXPECT_EQ(readFlatHeaderMembers(c.text, members, unescaped), c.flat) << c.text;
+    if (c.flat) {
       EXPECT_EQ(members, c.members) << c.text;
     }
   }
@@ -117,12 +126,33 @@ TEST(ReadPlainHeaderMembers, ViewsTheMembersOfAFlatObjectOfPlainTextsAndNothingE
   for (size_t length = 0; length < 40; ++length) {
     std::string value(length, 'v');
     const std::string text = "{\"n\":\"" + value + "\"}";  // the views point into it
-    EXPECT_TRUE(readPlainHeaderMembers(text, members)) << length;
+    EXPECT_TRUE(readFlatHeaderMembers(text, members, unescaped)) << length;
     EXPECT_EQ(members, (std::vector<HeaderView>{{"n", value}})) << length;
-    for (const char* spoiler : {"\\\"", "\t", "\xFF"}) {
-      EXPECT_FALSE(readPlainHeaderMembers("{\"n\":\"" + value + spoiler + "\"}", members)) << length;
+    for (const char* spoiler : {"\\u0041", "\\x", "\t", "\xFF"}) {
+      EXPECT_FALSE(readFlatHeaderMembers("{\"n\":\"" + value + spoiler + "\"}", members, unescaped)) << length;
     }
-    EXPECT_FALSE(readPlainHeaderMembers("{\"n\":\"" + value, members)) << length;
+    EXPECT_FALSE(readFlatHeaderMembers("{\"n\":\"" + value, members, unescaped)) << length;
+  }
+}
+
+// The short way and the general parser must agree on every text the short way reads.
+TEST(ReadFlatHeaderMembers, UnescapesAsTheGeneralParserDoesAtEveryPlace) {
+  for (const char* escape : {"\\\"", "\\\\", "\\/", "\\b", "\\f", "\\n", "\\r", "\\t"}) {
+    for (size_t before = 0; before < 18; ++before) {
+      for (size_t after : {size_t{0}, size_t{1}, size_t{7}, size_t{9}}) {
+        const std::string stored = std::string(before, 'a') + escape + escape + std::string(after, 'b');
+        const std::string text = "{\"" + stored + "\":\"" + stored + "\",\"n\":\"" + stored + "/x\"}";
+        std::vector<HeaderView> members;
+        std::string unescaped;
+        ASSERT_TRUE(readFlatHeaderMembers(text, members, unescaped)) << text;
+        const auto parsed = nlohmann::json::parse(text);
+        ASSERT_EQ(members.size(), 2u);
+        const std::string name(members[0].first);
+        ASSERT_TRUE(parsed.contains(name)) << text;
+        EXPECT_EQ(members[0].second, parsed[name].get<std::string>()) << text;
+        EXPECT_EQ(members[1].second, parsed["n"].get<std::string>()) << text;
+      }
+    }
   }
 }
 

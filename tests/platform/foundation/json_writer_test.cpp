@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -104,6 +105,74 @@ TEST(FoundationJsonWriter, EscapesAByteWhereverItStandsInAText) {
         EXPECT_EQ(out, "\"" + std::string(before, 'a') + written + std::string(after, 'b') + "\"")
             << before << " " << after;
       }
+    }
+  }
+}
+
+// Byte by byte, the escaping the writer must match however it scans.
+std::string escapedByteByByte(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '/': out += "\\/"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char code[7];
+          std::snprintf(code, sizeof code, "\\u%04x", c);
+          out += code;
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + "\"";
+}
+
+TEST(FoundationJsonWriter, EscapesAsAByteByByteEscaperDoesAtEveryPlaceOfAWord) {
+  std::vector<std::string> texts;
+  // Every ASCII byte alone, and next to a byte that is escaped too, at every place of two words.
+  for (int c = 0; c < 0x80; ++c) {
+    for (size_t before = 0; before < 17; ++before) {
+      for (size_t after : {size_t{0}, size_t{3}, size_t{8}}) {
+        texts.push_back(std::string(before, 'a') + static_cast<char>(c) + std::string(after, 'b'));
+        texts.push_back(std::string(before, 'a') + static_cast<char>(c) + "\"" + std::string(after, 'b'));
+      }
+    }
+  }
+  // Characters of two to four bytes across a word's end.
+  for (std::string character : {"\u00e9", "\u20ac", "\U0001F600"}) {
+    for (size_t before = 0; before < 9; ++before) texts.push_back(std::string(before, '/') + character + "\"\n");
+  }
+  // Dense runs of escapes: a quote every few bytes, as in JSON bodies.
+  std::uint32_t seed = 1;
+  const std::string alphabet = "\"\\/:,{}[]09az \n\t\x01\x1f\x7f";
+  for (size_t length = 0; length < 200; ++length) {
+    std::string text;
+    for (size_t i = 0; i < length; ++i) {
+      seed = seed * 1103515245 + 12345;
+      text += alphabet[(seed >> 16) % alphabet.size()];
+    }
+    texts.push_back(text);
+  }
+  for (const auto& text : texts) {
+    std::string out;
+    FoundationJsonWriter writer(out);
+    ASSERT_FALSE(writer.string(text));
+    ASSERT_EQ(out, escapedByteByByte(text)) << testing::PrintToString(text);
+  }
+  // A lone byte above ASCII is no character, wherever it stands.
+  for (int c = 0x80; c < 0x100; ++c) {
+    for (size_t before = 0; before < 17; ++before) {
+      std::string out;
+      FoundationJsonWriter writer(out);
+      EXPECT_TRUE(writer.string(std::string(before, '"') + static_cast<char>(c))) << c << " " << before;
     }
   }
 }
