@@ -1,6 +1,10 @@
 #include "platform/host/shadow_tree.h"
 
+#include "platform/foundation/tree_ancestry.h"
+
 #include <algorithm>
+#include <optional>
+#include <ranges>
 #include <vector>
 
 namespace host {
@@ -48,9 +52,16 @@ void ShadowTree::setChildren(std::int64_t tag, const std::vector<std::int64_t>& 
     if (it == nodes_.end()) continue;
     auto& child = it->second.node;
     // A node cannot hold itself or an ancestor.
-    bool cycle = false;
-    for (const ShadowView* ancestor = parent; ancestor; ancestor = ancestor->parent_) cycle |= ancestor == child.get();
-    if (cycle) continue;
+    if (foundation::isSelfOrAncestor<const ShadowView*>(
+            child.get(), parent,
+            [](const ShadowView* up) { return up->parent_ ? std::optional(up->parent_) : std::nullopt; },
+            [](const ShadowView* down) {
+              return down->children_ | std::views::transform([](const auto& node) -> const ShadowView* {
+                       return node.get();
+                     });
+            })) {
+      continue;
+    }
     detach(*child);
     child->parent_ = parent;
     parent->children_.push_back(child);

@@ -4,6 +4,7 @@
 #include <future>
 #include <unordered_set>
 
+#include "platform/foundation/tree_ancestry.h"
 #include "platform/host/diagnostic_line.h"
 
 namespace host {
@@ -175,10 +176,9 @@ void UIManager::updateView(std::int64_t tag, const Props& props) {
 }
 
 bool UIManager::isSelfOrAncestor(std::int64_t candidate, std::int64_t tag) const {
-  for (std::optional<std::int64_t> up = tag; up; up = views_.at(*up).parent) {
-    if (*up == candidate) return true;
-  }
-  return false;
+  return foundation::isSelfOrAncestor(
+      candidate, tag, [this](std::int64_t up) { return views_.at(up).parent; },
+      [this](std::int64_t down) -> const std::vector<std::int64_t>& { return views_.at(down).children; });
 }
 
 void UIManager::setChildren(std::int64_t tag, const std::vector<std::int64_t>& childTags) {

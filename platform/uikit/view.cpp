@@ -1,7 +1,10 @@
 #include "platform/uikit/view.h"
 
 #include <algorithm>
+#include <optional>
+#include <ranges>
 
+#include "platform/foundation/tree_ancestry.h"
 #include "platform/uikit/snapshot_json.h"
 #include "platform/uikit/text_input_view.h"
 #include "platform/uikit/window.h"
@@ -27,9 +30,14 @@ void View::addSubview(std::shared_ptr<View> view) { insertSubviewAtIndex(std::mo
 void View::insertSubviewAtIndex(std::shared_ptr<View> view, std::size_t index) {
   if (!view) return;
   // A view cannot contain itself or one of its ancestors.
-  for (const View* ancestor = this; ancestor; ancestor = ancestor->superview_.lock().get()) {
-    if (ancestor == view.get()) return;
-  }
+  auto superviewOf = [](const View* up) -> std::optional<const View*> {
+    if (auto superview = up->superview_.lock()) return superview.get();  // held by its subview's ancestors
+    return std::nullopt;
+  };
+  auto subviewsOf = [](const View* down) {
+    return down->subviews_ | std::views::transform([](const auto& subview) -> const View* { return subview.get(); });
+  };
+  if (foundation::isSelfOrAncestor<const View*>(view.get(), this, superviewOf, subviewsOf)) return;
   if (view->superview().get() == this) {
     removeSubview(view.get());
   } else {

@@ -164,12 +164,18 @@ TEST(UIManager, AChainDeeperThanAnyStackIsLaidOutAndRemoved) {
     screen.place(tag, "ProbeView", props({{"height", 1}}));
     views.push_back(screen.ui->viewForTag(tag));
   }
-  // Nested from the bottom up, as a bundle mounts a tree.
-  for (std::int64_t tag = depth; tag >= 2; --tag) screen.ui->setChildren(tag, {tag + 1});
+  // The upper half nested from the top down under the root, the lower half
+  // from the bottom up (as a bundle mounts a tree), then the two joined.
+  constexpr std::int64_t middle = 1 + depth / 2;
   screen.ui->setChildren(root, {2});
+  for (std::int64_t tag = 2; tag < middle; ++tag) screen.ui->setChildren(tag, {tag + 1});
+  for (std::int64_t tag = depth; tag > middle; --tag) screen.ui->setChildren(tag, {tag + 1});
+  screen.ui->setChildren(middle, {middle + 1});
+  screen.ui->setChildren(depth + 1, {2});  // a cycle through the whole chain
   screen.layout(50);
   EXPECT_EQ(screen.measure(1 + depth), (uikit::Rect{{0, 0}, {50, 1}}));
   EXPECT_EQ(screen.probe(1 + depth).layoutPasses, 1);
+  EXPECT_TRUE(screen.probe(1 + depth).subviews().empty());
   screen.ui->removeView(2);
   EXPECT_EQ(std::ranges::count_if(views, [](const auto& view) { return !view.expired(); }), 0);
   EXPECT_TRUE(screen.rootView->subviews().empty());
