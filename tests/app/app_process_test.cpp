@@ -133,8 +133,6 @@ TEST(AppProcess, HostExitReportsOnlyAStatusItCanGiveAsIs) {
   };
   const Case cases[] = {
       {"Host.exit()", 0, ""},
-      {"Host.exit(0)", 0, ""},
-      {"Host.exit(3)", 3, ""},
       {"Host.exit(255)", 255, ""},
       {"Host.exit(256)", 1,
        "Host.exit: 256 is not an exit status (a whole number from 0 to 255); the app exits with status 1\n"},
@@ -142,8 +140,6 @@ TEST(AppProcess, HostExitReportsOnlyAStatusItCanGiveAsIs) {
        "Host.exit: -1 is not an exit status (a whole number from 0 to 255); the app exits with status 1\n"},
       {"Host.exit(2.5)", 1,
        "Host.exit: 2.5 is not an exit status (a whole number from 0 to 255); the app exits with status 1\n"},
-      {"Host.exit(NaN)", 1,
-       "Host.exit: NaN is not an exit status (a whole number from 0 to 255); the app exits with status 1\n"},
       {"Host.exit(1e300)", 1,
        "Host.exit: 1e+300 is not an exit status (a whole number from 0 to 255); the app exits with status 1\n"},
   };

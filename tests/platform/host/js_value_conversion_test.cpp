@@ -111,12 +111,13 @@ TEST(JsValueConversion, ValuesAreConvertedByWhatTheyHoldAndRefusedWhenNoBridgeVa
   };
   JsRuntime runtime;
   for (const auto& c : cases) EXPECT_EQ(converted(runtime, c.expression), c.result) << c.expression;
-  // Shared but acyclic, with far more elements along its paths than it holds:
+  // Shared but acyclic, with more elements along its paths than the limit
+  // (1,000 under each of 1,001 elements), though it holds only two arrays:
   // refused, and its line cut short.
-  std::string shared =
-      converted(runtime, "(() => { let v = 1; for (let i = 0; i < 40; ++i) v = {a: v, b: v}; return v; })()");
-  EXPECT_TRUE(shared.starts_with(R"(refused {"a":{"a":{"a":)")) << shared;
-  EXPECT_TRUE(shared.ends_with("…")) << shared;
+  std::string shared = converted(runtime, "(() => { const row = new Array(1000).fill(0); "
+                                          "return new Array(1001).fill(row); })()");
+  EXPECT_TRUE(shared.starts_with("refused [[0,0,0,")) << shared;
+  EXPECT_TRUE(shared.ends_with("0,…")) << shared;
   EXPECT_EQ(shared.size(), std::string("refused ").size() + 300 + std::string("…").size());
 }
 
