@@ -23,8 +23,8 @@ std::u16string toUtf16(std::string_view utf8) {
   return text;
 }
 
-// One walk over a value; `path` holds the arrays and objects being converted,
-// which stay reachable from the value while the walk runs.
+// One walk over a value. `path_` holds the arrays and objects being converted;
+// the collector sees each of them through the walk's own stack frames.
 class Converter {
  public:
   explicit Converter(JSContextRef context) : context_(context) {}
