@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <variant>
 
 #include "platform/foundation/run_loop.h"
 #include "platform/host/diagnostic_line.h"
@@ -107,6 +108,18 @@ std::string givenArguments(const Array& values) {
   return text + ")";
 }
 
+// The arguments as bridge values, or the first that the conversion refuses.
+std::variant<Array, RefusedValue> argumentValues(JSContextRef context, const std::vector<JSValueRef>& arguments) {
+  Array values;
+  values.reserve(arguments.size());
+  for (JSValueRef argument : arguments) {
+    auto converted = toValue(context, argument);
+    if (auto* refused = std::get_if<RefusedValue>(&converted)) return std::move(*refused);
+    values.push_back(std::move(std::get<Value>(converted)));
+  }
+  return values;
+}
+
 }  // namespace
 
 std::shared_ptr<foundation::DispatchQueue> methodQueueFor(const ModuleClass& moduleClass,
@@ -182,9 +195,8 @@ void Bridge::exposeViewManagerMethods(ModuleData& module, ViewManager& manager, 
         context, object, name.c_str(),
         runtime_.makeFunction(name, [&module, bind = method->method.bind, fullName](
                                         JSContextRef context, const std::vector<JSValueRef>& arguments, JSValueRef*) {
-          Array values;
-          for (JSValueRef argument : arguments) values.push_back(toValue(context, argument));
-          auto call = bind(values);
+          auto values = argumentValues(context, arguments);
+          auto call = std::holds_alternative<Array>(values) ? bind(std::get<Array>(values)) : std::nullopt;
           if (!call) {
             printDiagnosticLine(fullName + " cannot take these arguments");
           } else {
@@ -203,16 +215,15 @@ JSValueRef Bridge::callMethod(ModuleData& module, const MethodRecord& method,
   JSObjectRef promise = JSObjectMakeDeferredPromise(context, &resolve, &reject, nullptr);
   auto pending = std::make_shared<PendingPromise>(context, resolve, reject);
 
-  Array values;
-  values.reserve(arguments.size());
-  for (JSValueRef argument : arguments) values.push_back(toValue(context, argument));
-  auto bound = method.bind(values);
+  auto values = argumentValues(context, arguments);
+  const auto* array = std::get_if<Array>(&values);
+  auto bound = array ? method.bind(*array) : std::nullopt;
   if (!bound) {
     pending->claim();
     auto declaration = parseMethodDeclaration(method.declaration);
     std::string name = module.moduleClass.exportedName() + "." + javaScriptName(method.jsName, declaration->selector);
-    pending->reject(std::nullopt,
-                    name + " expects " + expectedArguments(method, *declaration) + ", got " + givenArguments(values),
+    std::string given = array ? givenArguments(*array) : std::get<RefusedValue>(values).shown;
+    pending->reject(std::nullopt, name + " expects " + expectedArguments(method, *declaration) + ", got " + given,
                     std::nullopt);
     return promise;
   }

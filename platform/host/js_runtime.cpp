@@ -6,6 +6,7 @@
 
 #include "platform/foundation/run_loop.h"
 #include "platform/host/js_value_conversion.h"
+#include "platform/host/js_value_description.h"
 
 // Exported by JavaScriptCore but missing from its installed headers.
 extern "C" void JSGlobalContextSetUnhandledRejectionCallback(JSGlobalContextRef context, JSObjectRef function,
@@ -67,10 +68,21 @@ JSValueRef logLine(JSContextRef context, const Arguments& arguments, FILE* strea
   return nullptr;
 }
 
+// A status the process can report as given: a status the system would wrap
+// (256 as 0) could make a failing bundle look successful.
 JSValueRef exitRun(JSContextRef context, const Arguments& arguments) {
   double code = arguments.empty() ? 0 : JSValueToNumber(context, arguments[0], nullptr);
   std::fflush(stdout);
-  foundation::RunLoop::main().stop(std::isnan(code) ? 1 : static_cast<int>(code));
+  int status = 1;
+  if (code >= 0 && code <= 255 && std::floor(code) == code) {
+    status = static_cast<int>(code);
+  } else {
+    std::string line = "Host.exit: " + describeJsValue(context, arguments[0]) +
+                       " is not an exit status (a whole number from 0 to 255); the app exits with status 1\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+  }
+  foundation::RunLoop::main().stop(status);
   return nullptr;
 }
 

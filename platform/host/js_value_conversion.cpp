@@ -2,10 +2,15 @@
 
 #include <unicode/ustring.h>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "platform/host/js_value_description.h"
+
 namespace host {
 namespace {
-
-constexpr int maximumDepth = 64;
 
 std::u16string toUtf16(std::string_view utf8) {
   if (utf8.empty()) return {};
@@ -18,40 +23,86 @@ std::u16string toUtf16(std::string_view utf8) {
   return text;
 }
 
-Value toValueAt(JSContextRef context, JSValueRef value, int depth) {
-  switch (JSValueGetType(context, value)) {
-    case kJSTypeUndefined:
-    case kJSTypeNull:
-    case kJSTypeSymbol:
-      return nullptr;
-    case kJSTypeBoolean:
-      return JSValueToBoolean(context, value);
-    case kJSTypeNumber:
-      return JSValueToNumber(context, value, nullptr);
-    case kJSTypeString:
-      return toUtf8(JsString(JSValueToStringCopy(context, value, nullptr)).get());
-    default:
-      break;
-  }
-  if (depth >= maximumDepth) return nullptr;
-  JSObjectRef object = JSValueToObject(context, value, nullptr);
-  if (!object || JSObjectIsFunction(context, object)) return nullptr;
-  if (JSValueIsArray(context, value)) {
-    Value array = Value::array();
-    double length = JSValueToNumber(context, property(context, object, "length"), nullptr);
-    for (unsigned i = 0; i < length; ++i) {
-      array.push_back(toValueAt(context, JSObjectGetPropertyAtIndex(context, object, i, nullptr), depth + 1));
+// One walk over a value. `path_` holds the arrays and objects being converted;
+// the collector sees each of them through the walk's own stack frames.
+class Converter {
+ public:
+  explicit Converter(JSContextRef context) : context_(context) {}
+
+  // None: the value, or a part of it, is refused.
+  std::optional<Value> convert(JSValueRef value) {
+    switch (JSValueGetType(context_, value)) {
+      case kJSTypeUndefined:
+      case kJSTypeNull:
+        return Value();
+      case kJSTypeBoolean:
+        return Value(JSValueToBoolean(context_, value));
+      case kJSTypeNumber: {
+        double number = JSValueToNumber(context_, value, nullptr);
+        if (!std::isfinite(number)) return std::nullopt;
+        return Value(number);
+      }
+      case kJSTypeString:
+        return Value(toUtf8(JsString(JSValueToStringCopy(context_, value, nullptr)).get()));
+      case kJSTypeObject:
+        break;
+      default:  // symbols and BigInts
+        return std::nullopt;
     }
-    return array;
+    JSObjectRef object = JSValueToObject(context_, value, nullptr);
+    if (!object || JSObjectIsFunction(context_, object)) return std::nullopt;
+    if (path_.size() >= maximumValueDepth || std::ranges::find(path_, object) != path_.end()) return std::nullopt;
+    path_.push_back(object);
+    auto converted = JSValueIsArray(context_, value) ? convertArray(object) : convertObject(object);
+    path_.pop_back();
+    return converted;
   }
-  Value result = Value::object();
-  JsPropertyNames names(context, object);
-  for (size_t i = 0, n = names.size(); i < n; ++i) {
-    JSStringRef name = names[i];
-    result[toUtf8(name)] = toValueAt(context, JSObjectGetProperty(context, object, name, nullptr), depth + 1);
+
+ private:
+  // Counts `count` more elements or members; false past the limit.
+  bool take(double count) {
+    if (!(count >= 0) || count > double(maximumValueElements - elements_)) return false;
+    elements_ += static_cast<size_t>(count);
+    return true;
   }
-  return result;
-}
+
+  // A property that throws on reading reads as missing.
+  JSValueRef member(JSValueRef read, JSValueRef exception) const {
+    return read && !exception ? read : JSValueMakeUndefined(context_);
+  }
+
+  std::optional<Value> convertArray(JSObjectRef array) {
+    double length = JSValueToNumber(context_, property(context_, array, "length"), nullptr);
+    if (!take(length)) return std::nullopt;
+    Value result = Value::array();
+    for (unsigned i = 0; i < static_cast<unsigned>(length); ++i) {
+      JSValueRef exception = nullptr;
+      JSValueRef element = JSObjectGetPropertyAtIndex(context_, array, i, &exception);
+      auto converted = convert(member(element, exception));
+      if (!converted) return std::nullopt;
+      result.push_back(std::move(*converted));
+    }
+    return std::optional<Value>(std::move(result));
+  }
+
+  std::optional<Value> convertObject(JSObjectRef object) {
+    JsPropertyNames names(context_, object);
+    if (!take(double(names.size()))) return std::nullopt;
+    Value result = Value::object();
+    for (size_t i = 0, n = names.size(); i < n; ++i) {
+      JSValueRef exception = nullptr;
+      JSValueRef value = JSObjectGetProperty(context_, object, names[i], &exception);
+      auto converted = convert(member(value, exception));
+      if (!converted) return std::nullopt;
+      result[toUtf8(names[i])] = std::move(*converted);
+    }
+    return std::optional<Value>(std::move(result));
+  }
+
+  JSContextRef context_;
+  std::vector<JSObjectRef> path_;
+  size_t elements_ = 0;
+};
 
 }  // namespace
 
@@ -80,7 +131,10 @@ std::string toDisplayString(JSContextRef context, JSValueRef value) {
   return toUtf8(JsString(string).get());
 }
 
-Value toValue(JSContextRef context, JSValueRef value) { return toValueAt(context, value, 0); }
+ConvertedValue toValue(JSContextRef context, JSValueRef value) {
+  if (auto converted = Converter(context).convert(value)) return std::move(*converted);
+  return RefusedValue{describeJsValue(context, value)};
+}
 
 JSValueRef toJSValue(JSContextRef context, const Value& value) {
   switch (value.type()) {

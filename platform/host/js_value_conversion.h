@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "platform/host/value.h"
 
@@ -46,9 +47,19 @@ std::string toUtf8(JSStringRef string);
 // `String(value)`, or the empty text when that throws.
 std::string toDisplayString(JSContextRef context, JSValueRef value);
 
-// JavaScript to bridge values: undefined and functions become null; cycles and
-// very deep nesting end as null.
-Value toValue(JSContextRef context, JSValueRef value);
+// The most elements an array may hold, and the most elements and members a
+// whole value may hold, counted along every path to them.
+inline constexpr size_t maximumValueElements = 1'000'000;
+// The deepest nesting of arrays and objects a value may have.
+inline constexpr size_t maximumValueDepth = 64;
+
+using ConvertedValue = std::variant<Value, RefusedValue>;
+
+// JavaScript to a bridge value by what the value holds: undefined and an
+// array's holes become null. Refused: symbols, BigInts, NaN and infinities,
+// functions, an object or array met again inside itself, and values past the
+// limits above.
+ConvertedValue toValue(JSContextRef context, JSValueRef value);
 JSValueRef toJSValue(JSContextRef context, const Value& value);
 
 JSValueRef property(JSContextRef context, JSObjectRef object, const char* name);

@@ -13,6 +13,7 @@ std::optional<PropValue> convertProp(const std::string& type, const RawProp& raw
     if (isEventType(type)) return PropValue(*block);
     return std::nullopt;
   }
+  if (std::holds_alternative<RefusedValue>(raw)) return std::nullopt;
   const Value& value = std::get<Value>(raw);
   if (value.is_null()) return PropValue(std::monostate{});
   if (type == "BOOL") {
@@ -39,6 +40,7 @@ std::string wrongKindLine(const std::string& component, const std::string& prop,
                           const RawProp& raw) {
   std::string given = "a function";
   if (const auto* value = std::get_if<Value>(&raw)) given = displayJson(*value);
+  if (const auto* refused = std::get_if<RefusedValue>(&raw)) given = refused->shown;
   return component + "." + prop + ": a " + type + " cannot be " + given + "; the prop is not set";
 }
 

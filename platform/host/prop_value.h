@@ -17,9 +17,9 @@ namespace host {
 // `std::monostate` stands for null: the setter's default.
 using PropValue = std::variant<std::monostate, bool, double, Value, std::string, EventBlock>;
 
-// What the bundle sent for a prop: a plain value, or an event block made
-// for a function.
-using RawProp = std::variant<Value, EventBlock>;
+// What the bundle sent for a prop: a plain value, an event block made for a
+// function, or a value the conversion refused (never set).
+using RawProp = std::variant<Value, EventBlock, RefusedValue>;
 
 bool isEventType(const std::string& type);
 

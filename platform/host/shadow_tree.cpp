@@ -1,6 +1,11 @@
 #include "platform/host/shadow_tree.h"
 
+#include "platform/foundation/tree_ancestry.h"
+
 #include <algorithm>
+#include <optional>
+#include <ranges>
+#include <vector>
 
 namespace host {
 
@@ -47,9 +52,16 @@ void ShadowTree::setChildren(std::int64_t tag, const std::vector<std::int64_t>& 
     if (it == nodes_.end()) continue;
     auto& child = it->second.node;
     // A node cannot hold itself or an ancestor.
-    bool cycle = false;
-    for (const ShadowView* ancestor = parent; ancestor; ancestor = ancestor->parent_) cycle |= ancestor == child.get();
-    if (cycle) continue;
+    if (foundation::isSelfOrAncestor<const ShadowView*>(
+            child.get(), parent,
+            [](const ShadowView* up) { return up->parent_ ? std::optional(up->parent_) : std::nullopt; },
+            [](const ShadowView* down) {
+              return down->children_ | std::views::transform([](const auto& node) -> const ShadowView* {
+                       return node.get();
+                     });
+            })) {
+      continue;
+    }
     detach(*child);
     child->parent_ = parent;
     parent->children_.push_back(child);
@@ -80,8 +92,7 @@ ShadowTree::Frames ShadowTree::layout(std::int64_t rootTag, double width) {
   auto* root = node(rootTag);
   if (!root) return changed;
   lastWidths_[rootTag] = width;
-  LayoutContext context;
-  layoutNode(*root, 0, width, context, changed);
+  layoutTree(*root, width, changed);
   return changed;
 }
 
@@ -91,37 +102,57 @@ std::optional<double> ShadowTree::lastWidth(std::int64_t rootTag) const {
   return it->second;
 }
 
-double ShadowTree::layoutNode(ShadowView& node, double y, double width, LayoutContext& context, Frames& changed) {
-  auto heightOf = [&node](double children) {
+// The column layout, walked with a stack of its own: a tree as deep as the
+// bundle makes it must not use the thread's stack.
+void ShadowTree::layoutTree(ShadowView& root, double width, Frames& changed) {
+  struct Pending {
+    ShadowView* node;
+    uikit::Rect frame;
+    LayoutContext inner;  // the children's context
+    size_t next = 0;      // the next child to lay out
+    double childrenHeight = 0;
+  };
+  auto heightOf = [](const ShadowView& node, double children) {
     if (node.height) return std::max(0.0, *node.height);
     double intrinsic = node.intrinsicContentSize_.height;
     return intrinsic >= 0 ? intrinsic : children;
   };
-  uikit::Rect frame{{0, y}, {width, heightOf(0)}};
-  node.inLayoutPass_ = true;
-  if (node.propsChanged_ || !node.laidOut_ || node.metrics_.frame.width() != width) {
-    node.propsChanged_ = false;
-    node.laidOut_ = true;
-    LayoutMetrics metrics = node.metrics_;
-    metrics.frame = frame;
-    metrics.contentFrame = {{0, 0}, frame.size};
-    LayoutContext own = context;
-    node.layoutWithMetrics(metrics, own);
+  std::vector<Pending> stack;
+  auto begin = [&](ShadowView& node, double y, LayoutContext context) {
+    uikit::Rect frame{{0, y}, {width, heightOf(node, 0)}};
+    node.inLayoutPass_ = true;
+    if (node.propsChanged_ || !node.laidOut_ || node.metrics_.frame.width() != width) {
+      node.propsChanged_ = false;
+      node.laidOut_ = true;
+      LayoutMetrics metrics = node.metrics_;
+      metrics.frame = frame;
+      metrics.contentFrame = {{0, 0}, frame.size};
+      LayoutContext own = context;
+      node.layoutWithMetrics(metrics, own);
+    }
+    node.inLayoutPass_ = false;
+    stack.push_back({&node, frame, {{context.absolutePosition.x, context.absolutePosition.y + y}}});
+  };
+  begin(root, 0, LayoutContext{});
+  while (!stack.empty()) {
+    Pending& top = stack.back();
+    if (top.next < top.node->children_.size()) {
+      ShadowView& child = *top.node->children_[top.next++];
+      begin(child, top.childrenHeight, top.inner);  // `top` may move: nothing reads it after
+      continue;
+    }
+    ShadowView& node = *top.node;
+    uikit::Rect frame = top.frame;
+    frame.size.height = heightOf(node, top.childrenHeight);
+    node.metrics_.frame = frame;
+    node.metrics_.contentFrame = {{0, 0}, frame.size};
+    if (node.reportedFrame_ != frame) {
+      node.reportedFrame_ = frame;
+      changed.emplace_back(node.tag_, frame);
+    }
+    stack.pop_back();
+    if (!stack.empty()) stack.back().childrenHeight += frame.size.height;
   }
-  node.inLayoutPass_ = false;
-
-  LayoutContext inner{{context.absolutePosition.x, context.absolutePosition.y + y}};
-  double childrenHeight = 0;
-  for (const auto& child : node.children_) childrenHeight += layoutNode(*child, childrenHeight, width, inner, changed);
-
-  frame.size.height = heightOf(childrenHeight);
-  node.metrics_.frame = frame;
-  node.metrics_.contentFrame = {{0, 0}, frame.size};
-  if (node.reportedFrame_ != frame) {
-    node.reportedFrame_ = frame;
-    changed.emplace_back(node.tag_, frame);
-  }
-  return frame.size.height;
 }
 
 }  // namespace host

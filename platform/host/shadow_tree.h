@@ -39,7 +39,7 @@ class ShadowTree {
   std::optional<double> lastWidth(std::int64_t rootTag) const;
 
  private:
-  double layoutNode(ShadowView& node, double y, double width, LayoutContext& context, Frames& changed);
+  void layoutTree(ShadowView& root, double width, Frames& changed);
   void detach(ShadowView& node);
 
   struct Entry {

@@ -14,13 +14,16 @@ namespace {
 
 using Arguments = std::vector<JSValueRef>;
 
+// A tag is a positive whole number that a double holds exactly, so that no
+// tag is ever 0 or another value the host keeps for itself.
+std::optional<std::int64_t> tagOf(double number) {
+  if (!(number >= 1 && number <= 9'007'199'254'740'991.0) || std::floor(number) != number) return std::nullopt;
+  return static_cast<std::int64_t>(number);
+}
+
 std::optional<std::int64_t> tagFrom(JSContextRef context, const Arguments& arguments, size_t index) {
   if (index >= arguments.size() || !JSValueIsNumber(context, arguments[index])) return std::nullopt;
-  double number = JSValueToNumber(context, arguments[index], nullptr);
-  if (!std::isfinite(number) || std::floor(number) != number || std::fabs(number) > 9'007'199'254'740'991.0) {
-    return std::nullopt;
-  }
-  return static_cast<std::int64_t>(number);
+  return tagOf(JSValueToNumber(context, arguments[index], nullptr));
 }
 
 std::optional<std::string> textFrom(JSContextRef context, const Arguments& arguments, size_t index) {
@@ -28,8 +31,12 @@ std::optional<std::string> textFrom(JSContextRef context, const Arguments& argum
   return toDisplayString(context, arguments[index]);
 }
 
-Value valueFrom(JSContextRef context, const Arguments& arguments, size_t index) {
-  return index < arguments.size() ? toValue(context, arguments[index]) : Value();
+// None for a value the conversion refuses; a missing argument is null.
+std::optional<Value> valueFrom(JSContextRef context, const Arguments& arguments, size_t index) {
+  if (index >= arguments.size()) return Value();
+  auto converted = toValue(context, arguments[index]);
+  if (auto* value = std::get_if<Value>(&converted)) return std::move(*value);
+  return std::nullopt;
 }
 
 // Undefined, null or an object; a function member becomes an event block.
@@ -51,7 +58,8 @@ std::optional<UIManager::Props> propsFrom(JsRuntime& runtime, const std::weak_pt
     if (function && JSObjectIsFunction(context, function)) {
       props.emplace_back(toUtf8(name), RawProp(makeEventBlock(runtime, function, alive)));
     } else {
-      props.emplace_back(toUtf8(name), RawProp(toValue(context, value)));
+      props.emplace_back(toUtf8(name), std::visit([](auto&& converted) { return RawProp(std::move(converted)); },
+                                                  toValue(context, value)));
     }
   }
   return props;
@@ -131,13 +139,13 @@ class Bindings : public std::enable_shared_from_this<Bindings> {
 
   JSValueRef setChildren(JSContextRef context, const Arguments& arguments, JSValueRef* exception) {
     auto tag = tagFrom(context, arguments, 0);
-    Value children = valueFrom(context, arguments, 1);
+    auto children = valueFrom(context, arguments, 1);
     std::vector<std::int64_t> childTags;
-    bool valid = tag && children.is_array();
-    for (const auto& child : valid ? children : Value::array()) {
-      double number = child.is_number() ? child.get<double>() : NAN;
-      valid = valid && std::isfinite(number) && std::floor(number) == number;
-      if (valid) childTags.push_back(static_cast<std::int64_t>(number));
+    bool valid = tag && children && children->is_array();
+    for (const auto& child : valid ? *children : Value::array()) {
+      auto childTag = child.is_number() ? tagOf(child.get<double>()) : std::nullopt;
+      valid = valid && childTag;
+      if (valid) childTags.push_back(*childTag);
     }
     if (!valid) return fail(context, exception, "Host.ui.setChildren expects (tag, [childTag, ...])");
     ui_.setChildren(*tag, childTags);
@@ -154,12 +162,12 @@ class Bindings : public std::enable_shared_from_this<Bindings> {
   JSValueRef dispatchViewManagerCommand(JSContextRef context, const Arguments& arguments, JSValueRef* exception) {
     auto tag = tagFrom(context, arguments, 0);
     auto command = textFrom(context, arguments, 1);
-    Value args = valueFrom(context, arguments, 2);
-    if (args.is_null()) args = Value::array();
-    if (!tag || !command || !args.is_array()) {
+    auto args = valueFrom(context, arguments, 2);
+    if (args && args->is_null()) args = Value::array();
+    if (!tag || !command || !args || !args->is_array()) {
       return fail(context, exception, "Host.ui.dispatchViewManagerCommand expects (tag, commandName, [args])");
     }
-    ui_.dispatchViewManagerCommand(*tag, *command, args.get<Array>());
+    ui_.dispatchViewManagerCommand(*tag, *command, args->get<Array>());
     return nullptr;
   }
 
@@ -217,15 +225,17 @@ class Bindings : public std::enable_shared_from_this<Bindings> {
 
   JSValueRef simulate(JSContextRef context, const Arguments& arguments, JSValueRef* exception) {
     auto tag = tagFrom(context, arguments, 0);
-    if (!tag) return fail(context, exception, "Host.ui.simulate expects (tag, action)");
-    simulateUserAction(ui_, *tag, valueFrom(context, arguments, 1));
+    auto action = valueFrom(context, arguments, 1);
+    if (!tag || !action) return fail(context, exception, "Host.ui.simulate expects (tag, action)");
+    simulateUserAction(ui_, *tag, *action);
     return nullptr;
   }
 
   JSValueRef postKeyboard(JSContextRef context, const Arguments& arguments, JSValueRef* exception) {
     auto kind = textFrom(context, arguments, 0);
-    if (!kind) return fail(context, exception, "Host.ui.postKeyboard expects (kind, userInfo)");
-    postKeyboardNotification(*kind, valueFrom(context, arguments, 1));
+    auto userInfo = valueFrom(context, arguments, 1);
+    if (!kind || !userInfo) return fail(context, exception, "Host.ui.postKeyboard expects (kind, userInfo)");
+    postKeyboardNotification(*kind, *userInfo);
     return nullptr;
   }
 

@@ -9,7 +9,8 @@ namespace host {
 
 // Installs `Host.ui`, the bundle's side of the UI manager, on the engine's
 // thread (the main thread). Every call takes plain JSON values; tags are
-// integers. Arguments of the wrong kinds throw a TypeError, as do
+// positive whole numbers. Arguments of the wrong kinds (a value the conversion
+// refuses among them) throw a TypeError, as do
 // `createView` with an unknown component or a tag in use.
 //   getViewManagerConfig(name)            {viewProps, layoutProps, events, commands} or null
 //   createView(tag, name, rootTag, props) updateView(tag, name, props)

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <future>
+#include <unordered_set>
 
+#include "platform/foundation/tree_ancestry.h"
 #include "platform/host/diagnostic_line.h"
 
 namespace host {
@@ -52,7 +54,7 @@ Value UIManager::viewManagerConfig(const std::string& componentName) const {
 void UIManager::registerRootView(std::int64_t rootTag, std::shared_ptr<uikit::View> rootView) {
   if (!rootView || views_.contains(rootTag)) return;
   rootView->hostTag = rootTag;
-  views_[rootTag] = Record{std::move(rootView), "", rootTag, 0, {}};
+  views_[rootTag] = Record{std::move(rootView), "", rootTag, std::nullopt, {}};
   roots_.insert(rootTag);
   layoutQueue_->async([this, rootTag] { tree_->addRoot(rootTag); });
 }
@@ -105,7 +107,7 @@ UIManager::CreateResult UIManager::createView(std::int64_t tag, const std::strin
   auto view = manager->view();
   if (!view) view = std::make_shared<uikit::View>();
   view->hostTag = tag;
-  views_[tag] = Record{std::move(view), componentName, rootTag, 0, {}};
+  views_[tag] = Record{std::move(view), componentName, rootTag, std::nullopt, {}};
   layoutQueue_->async([this, manager, tag, rootTag] {
     auto node = manager->shadowView();
     tree_->add(tag, rootTag, node ? std::move(node) : std::make_shared<ShadowView>());
@@ -173,39 +175,56 @@ void UIManager::updateView(std::int64_t tag, const Props& props) {
   if (layoutChanged) layoutQueue_->async([this, rootTag] { scheduleRelayout(rootTag); });
 }
 
+bool UIManager::isSelfOrAncestor(std::int64_t candidate, std::int64_t tag) const {
+  return foundation::isSelfOrAncestor(
+      candidate, tag, [this](std::int64_t up) { return views_.at(up).parent; },
+      [this](std::int64_t down) -> const std::vector<std::int64_t>& { return views_.at(down).children; });
+}
+
 void UIManager::setChildren(std::int64_t tag, const std::vector<std::int64_t>& childTags) {
   auto parent = views_.find(tag);
   if (parent == views_.end()) return;
+  std::unordered_set<std::int64_t> wanted;
+  std::vector<std::int64_t> ordered;
+  for (std::int64_t childTag : childTags) {
+    if (wanted.insert(childTag).second) ordered.push_back(childTag);
+  }
   // A child that stays is only reordered: detaching it would end its focus.
   for (std::int64_t old : parent->second.children) {
     auto child = views_.find(old);
-    if (child == views_.end() || std::ranges::find(childTags, old) != childTags.end()) continue;
-    child->second.parent = 0;
+    if (child == views_.end() || wanted.contains(old)) continue;
+    child->second.parent.reset();
     child->second.view->removeFromSuperview();
   }
   parent->second.children.clear();
   std::vector<std::int64_t> attached;
-  for (std::int64_t childTag : childTags) {
+  std::map<std::int64_t, std::unordered_set<std::int64_t>> movedFrom;  // other parents, and what left them
+  for (std::int64_t childTag : ordered) {
     auto child = views_.find(childTag);
-    if (child == views_.end() || roots_.contains(childTag)) continue;
-    bool cycle = false;
-    for (std::int64_t up = tag; up; up = views_.at(up).parent) cycle |= up == childTag;
-    if (cycle) continue;
-    if (child->second.parent && child->second.parent != tag) {
-      auto& siblings = views_.at(child->second.parent).children;
-      std::erase(siblings, childTag);
-    }
+    if (child == views_.end() || roots_.contains(childTag) || isSelfOrAncestor(childTag, tag)) continue;
+    if (child->second.parent && *child->second.parent != tag) movedFrom[*child->second.parent].insert(childTag);
     child->second.parent = tag;
     parent->second.view->addSubview(child->second.view);
     parent->second.children.push_back(childTag);
     attached.push_back(childTag);
   }
+  for (const auto& [oldParent, moved] : movedFrom) {
+    std::erase_if(views_.at(oldParent).children, [&moved](std::int64_t child) { return moved.contains(child); });
+  }
   layoutQueue_->async([this, tag, attached] { tree_->setChildren(tag, attached); });
 }
 
-void UIManager::collectSubtree(std::int64_t tag, std::vector<std::int64_t>& tags) const {
-  tags.push_back(tag);
-  for (std::int64_t child : views_.at(tag).children) collectSubtree(child, tags);
+std::vector<std::int64_t> UIManager::subtree(std::int64_t tag) const {
+  std::vector<std::int64_t> tags;
+  std::vector<std::int64_t> pending{tag};
+  while (!pending.empty()) {
+    std::int64_t current = pending.back();
+    pending.pop_back();
+    tags.push_back(current);
+    const auto& children = views_.at(current).children;
+    pending.insert(pending.end(), children.rbegin(), children.rend());
+  }
+  return tags;
 }
 
 void UIManager::removeView(std::int64_t tag) {
@@ -215,12 +234,13 @@ void UIManager::removeView(std::int64_t tag) {
     printDiagnosticLine("Host.ui.removeView: " + std::to_string(tag) + " is a root tag; root views stay");
     return;
   }
-  if (record->second.parent) std::erase(views_.at(record->second.parent).children, tag);
-  std::vector<std::int64_t> subtree;
-  collectSubtree(tag, subtree);
-  record->second.view->removeFromSuperview();
+  if (record->second.parent) std::erase(views_.at(*record->second.parent).children, tag);
+  auto removed = subtree(tag);
+  // Parents leave first, so each view leaves a superview that is in no
+  // window already and resigning its responders stays a short walk.
+  for (std::int64_t each : removed) views_.at(each).view->removeFromSuperview();
   // The views go here, on the main thread; their nodes on the layout thread.
-  for (std::int64_t removed : subtree) views_.erase(removed);
+  for (std::int64_t each : removed) views_.erase(each);
   layoutQueue_->async([this, tag] { tree_->remove(tag); });
 }
 
@@ -260,8 +280,8 @@ std::optional<uikit::Rect> UIManager::measure(std::int64_t tag) const {
   if (record == views_.end()) return std::nullopt;
   uikit::Rect frame = record->second.view->frame();
   if (roots_.contains(tag)) return uikit::Rect{{0, 0}, frame.size};
-  for (std::int64_t up = record->second.parent; up && !roots_.contains(up); up = views_.at(up).parent) {
-    auto origin = views_.at(up).view->frame().origin;
+  for (auto up = record->second.parent; up && !roots_.contains(*up); up = views_.at(*up).parent) {
+    auto origin = views_.at(*up).view->frame().origin;
     frame.origin.x += origin.x;
     frame.origin.y += origin.y;
   }

@@ -61,10 +61,15 @@ class UIManager : public std::enable_shared_from_this<UIManager> {
   // value of the wrong kind prints one line and is not set. After layout
   // props, a root that was laid out is laid out again at its last width.
   void updateView(std::int64_t tag, const Props& props);
-  // The views of `childTags` become the children of `tag`, in that order;
-  // its former children are detached but stay registered.
+  // The views of `childTags` become the children of `tag`, in that order (a
+  // tag given twice counts once); its former children are detached but stay
+  // registered. A root, an unknown tag, and a view that would hold itself are
+  // skipped.
   void setChildren(std::int64_t tag, const std::vector<std::int64_t>& childTags);
   // Unmounts the view and its subtree; their tags name nothing afterwards.
+  // Each removed view leaves its superview, so that no view holds another
+  // through the tree once removed (a removed view that holds a removed
+  // ancestor any other way is freed all the same).
   void removeView(std::int64_t tag);
   // Lays the root out at `width` on the layout thread, applies the frames to
   // the views and runs their layout passes on the main thread, then `done` there.
@@ -84,14 +89,16 @@ class UIManager : public std::enable_shared_from_this<UIManager> {
     std::shared_ptr<uikit::View> view;
     std::string component;  // empty for a root
     std::int64_t rootTag;
-    std::int64_t parent = 0;  // 0: not attached
+    std::optional<std::int64_t> parent;  // none: not attached
     std::vector<std::int64_t> children;
   };
 
   const ExportEntry* find(const Component& component, const std::string& name, bool layout) const;
   void applyFrames(std::int64_t rootTag, const ShadowTree::Frames& frames);
   void scheduleRelayout(std::int64_t rootTag);  // on the layout thread
-  void collectSubtree(std::int64_t tag, std::vector<std::int64_t>& tags) const;
+  // `tag` and the tags under it, parents before their children.
+  std::vector<std::int64_t> subtree(std::int64_t tag) const;
+  bool isSelfOrAncestor(std::int64_t candidate, std::int64_t tag) const;
 
   std::map<std::string, Component> components_;
   std::vector<ExportEntry> baseEntries_ = ViewManager::baseExportEntries();

@@ -1,7 +1,10 @@
 #include "platform/uikit/view.h"
 
 #include <algorithm>
+#include <optional>
+#include <ranges>
 
+#include "platform/foundation/tree_ancestry.h"
 #include "platform/uikit/snapshot_json.h"
 #include "platform/uikit/text_input_view.h"
 #include "platform/uikit/window.h"
@@ -27,9 +30,14 @@ void View::addSubview(std::shared_ptr<View> view) { insertSubviewAtIndex(std::mo
 void View::insertSubviewAtIndex(std::shared_ptr<View> view, std::size_t index) {
   if (!view) return;
   // A view cannot contain itself or one of its ancestors.
-  for (const View* ancestor = this; ancestor; ancestor = ancestor->superview_.lock().get()) {
-    if (ancestor == view.get()) return;
-  }
+  auto superviewOf = [](const View* up) -> std::optional<const View*> {
+    if (auto superview = up->superview_.lock()) return superview.get();  // held by its subview's ancestors
+    return std::nullopt;
+  };
+  auto subviewsOf = [](const View* down) {
+    return down->subviews_ | std::views::transform([](const auto& subview) -> const View* { return subview.get(); });
+  };
+  if (foundation::isSelfOrAncestor<const View*>(view.get(), this, superviewOf, subviewsOf)) return;
   if (view->superview().get() == this) {
     removeSubview(view.get());
   } else {
@@ -77,14 +85,37 @@ Window* View::window() const {
   return const_cast<Window*>(dynamic_cast<const Window*>(top));
 }
 
-void View::layoutIfNeeded() {
-  if (needsLayout_) {
-    needsLayout_ = false;
-    layoutSubviews();
+View::~View() {
+  // Subviews that go with this view take theirs along here, one at a time:
+  // releasing a deep hierarchy view by view would use a stack frame per level.
+  std::vector<std::shared_ptr<View>> going = std::move(subviews_);
+  while (!going.empty()) {
+    std::shared_ptr<View> view = std::move(going.back());
+    going.pop_back();
+    if (view.use_count() == 1) {
+      for (auto& subview : view->subviews_) going.push_back(std::move(subview));
+      view->subviews_.clear();
+    }
   }
-  // A layout pass may change the list; iterate over what it holds now.
-  auto children = subviews_;
-  for (const auto& child : children) child->layoutIfNeeded();
+}
+
+void View::layoutIfNeeded() {
+  // Parents before children, with a stack of its own: a hierarchy may be
+  // deeper than the thread's stack allows.
+  auto runPass = [](View& view) {
+    if (!view.needsLayout_) return;
+    view.needsLayout_ = false;
+    view.layoutSubviews();
+  };
+  runPass(*this);
+  // A layout pass may change a list; each view's is read after its own pass.
+  std::vector<std::shared_ptr<View>> pending(subviews_.rbegin(), subviews_.rend());
+  while (!pending.empty()) {
+    std::shared_ptr<View> view = std::move(pending.back());
+    pending.pop_back();
+    runPass(*view);
+    pending.insert(pending.end(), view->subviews_.rbegin(), view->subviews_.rend());
+  }
 }
 
 bool View::becomeFirstResponder() {
@@ -120,9 +151,12 @@ bool View::isFirstResponder() const {
 }
 
 TextInputView* View::simulatedTextInput() {
-  if (auto* input = dynamic_cast<TextInputView*>(this)) return input;
-  for (const auto& subview : subviews_) {
-    if (auto* input = subview->simulatedTextInput()) return input;
+  std::vector<View*> pending{this};  // depth first, without recursing
+  while (!pending.empty()) {
+    View* view = pending.back();
+    pending.pop_back();
+    if (auto* input = dynamic_cast<TextInputView*>(view)) return input;
+    for (auto it = view->subviews_.rbegin(); it != view->subviews_.rend(); ++it) pending.push_back(it->get());
   }
   return nullptr;
 }

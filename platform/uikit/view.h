@@ -28,7 +28,7 @@ class Window;
 class View : public std::enable_shared_from_this<View> {
  public:
   explicit View(Rect frame = {});
-  virtual ~View() = default;
+  virtual ~View();
   View(const View&) = delete;
   View& operator=(const View&) = delete;
 
@@ -83,7 +83,7 @@ class View : public std::enable_shared_from_this<View> {
 
   // Where a simulated user's actions on this view land. The keyboard goes to
   // the text input of the view: the view itself when it takes text, else the
-  // first one among its subviews, depth first. A toolbar tap goes to the
+  // first one among the views under it, depth first. A toolbar tap goes to the
   // keyboard toolbar the view owns; the base owns none.
   virtual TextInputView* simulatedTextInput();
   virtual KeyboardToolbarControl* keyboardToolbar() { return nullptr; }

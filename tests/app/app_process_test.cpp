@@ -125,4 +125,30 @@ TEST(AppProcess, FailuresToStartAreReportedWithANonZeroExit) {
   }
 }
 
+TEST(AppProcess, HostExitReportsOnlyAStatusItCanGiveAsIs) {
+  struct Case {
+    const char* call;
+    int status;
+    const char* line;  // on standard error, or none
+  };
+  const Case cases[] = {
+      {"Host.exit()", 0, ""},
+      {"Host.exit(255)", 255, ""},
+      {"Host.exit(256)", 1,
+       "Host.exit: 256 is not an exit status (a whole number from 0 to 255); the app exits with status 1\n"},
+      {"Host.exit(-1)", 1,
+       "Host.exit: -1 is not an exit status (a whole number from 0 to 255); the app exits with status 1\n"},
+      {"Host.exit(2.5)", 1,
+       "Host.exit: 2.5 is not an exit status (a whole number from 0 to 255); the app exits with status 1\n"},
+      {"Host.exit(1e300)", 1,
+       "Host.exit: 1e+300 is not an exit status (a whole number from 0 to 255); the app exits with status 1\n"},
+  };
+  for (const auto& c : cases) {
+    test_support::TemporaryDevice device;
+    auto run = runApp(device.path(), std::string("Host.registerRoot('Bramblecourt', () => ") + c.call + ");");
+    EXPECT_EQ(run.status, c.status) << c.call << "\n" << run.output;
+    EXPECT_EQ(run.output, c.line) << c.call;
+  }
+}
+
 }  // namespace

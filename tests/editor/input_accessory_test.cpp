@@ -92,6 +92,32 @@ TEST_F(InputAccessory, TheLookupKeepsTheEditorUntilItHasRun) {
   EXPECT_TRUE(watched.expired());
 }
 
+using AccessoryCycle = testing::EditorBridgeTest;
+
+// The accessory view holds the editor as a subview while the editor's text
+// view holds the accessory view.
+TEST_F(AccessoryCycle, AnEditorInsideItsOwnAccessoryViewIsFreedOnceBothAreRemoved) {
+  constexpr auto created = host::UIManager::CreateResult::created;
+  std::vector<std::weak_ptr<uikit::View>> views;
+  for (int round = 0; round < 20; ++round) {
+    ASSERT_EQ(ui.createView(10, "InputAccessoryView", kRoot, {{"nativeID", host::Value("bar")}}), created);
+    ASSERT_EQ(ui.createView(11, "CodeEditorTextView", kRoot, {{"inputAccessoryViewID", host::Value("bar")}}), created);
+    ui.setChildren(10, {11});
+    ui.setChildren(kRoot, {10});
+    run();
+    auto placed = std::dynamic_pointer_cast<CodeEditorView>(ui.viewForTag(11));
+    ASSERT_TRUE(placed);
+    ASSERT_EQ(placed->textView().inputAccessoryView(), ui.viewForTag(10));
+    views.insert(views.end(), {placed, ui.viewForTag(10), placed->textView().shared_from_this()});
+    placed.reset();
+    // The accessory view first (which takes the editor along), or the editor first.
+    ui.removeView(round % 2 ? 11 : 10);
+    ui.removeView(10);
+    run();
+  }
+  EXPECT_EQ(std::ranges::count_if(views, [](const auto& view) { return !view.expired(); }), 0);
+}
+
 using SpecialAccessoryView = testing::EditorViewTest;
 
 TEST_F(SpecialAccessoryView, TrueRebuildsAndInstallsTheToolbarWithoutReloadFalseKeepsIt) {

@@ -175,5 +175,70 @@ TEST(UIHost, CallsWithArgumentsOfTheWrongKindThrowATypeError) {
             "TypeError\nnull null null\n");
 }
 
+TEST(UIHost, AValueNoBridgeValueFitsIsSaidOnceAndLeavesThePropAsItWas) {
+  Host host;
+  std::string printed = host.run(R"(
+    const ui = Host.ui;
+    ui.createView(2, 'ProbeView', 1, {label: 'html', count: 3});
+    const sparse = [];
+    sparse.length = 2 ** 32 - 1;
+    const selfHolding = {};
+    selfHolding.a = selfHolding;
+    selfHolding.b = selfHolding;
+    const cases = [
+      ['label', Symbol('s')], ['count', NaN], ['count', Infinity], ['count', -Infinity], ['count', 10n],
+      ['label', sparse], ['label', selfHolding], ['label', () => 1], ['flag', {f() {}}],
+    ];
+    for (const [prop, value] of cases) ui.updateView(2, 'ProbeView', {[prop]: value});
+  )");
+  EXPECT_EQ(printed,
+            "ProbeView.label: a NSString cannot be Symbol(s); the prop is not set\n"
+            "ProbeView.count: a NSNumber cannot be NaN; the prop is not set\n"
+            "ProbeView.count: a NSNumber cannot be Infinity; the prop is not set\n"
+            "ProbeView.count: a NSNumber cannot be -Infinity; the prop is not set\n"
+            "ProbeView.count: a NSNumber cannot be 10n; the prop is not set\n"
+            "ProbeView.label: a NSString cannot be Array(4294967295); the prop is not set\n"
+            "ProbeView.label: a NSString cannot be {\"a\":[Circular],\"b\":[Circular]}; the prop is not set\n"
+            "ProbeView.label: a NSString cannot be a function; the prop is not set\n"
+            "ProbeView.flag: a BOOL cannot be {\"f\":[Function]}; the prop is not set\n");
+  auto& probe = static_cast<probes::ProbeView&>(*host.bridge.uiManager()->viewForTag(2));
+  EXPECT_EQ(probe.calls, (std::vector<std::string>{"label=html", "count=3.0"}));
+}
+
+TEST(UIHost, TagsArePositiveWholeNumbersAndListsAreReadByWhatTheyHold) {
+  Host host;
+  EXPECT_EQ(host.run(R"(
+    const ui = Host.ui;
+    ui.createView(5, 'ProbeView', 1, {});
+    const sparse = [];
+    sparse.length = 2 ** 32 - 1;
+    const cases = [
+      () => ui.createView(0, 'ProbeView', 1, {}),
+      () => ui.createView(-2, 'ProbeView', 1, {}),
+      () => ui.createView(2 ** 53, 'ProbeView', 1, {}),
+      () => ui.setChildren(0, [5]),
+      () => ui.setChildren(1, [0]),
+      () => ui.setChildren(1, [5, -5]),
+      () => ui.setChildren(1, [0.5]),
+      () => ui.setChildren(1, [5, , 5]),
+      () => ui.setChildren(1, sparse),
+      () => ui.removeView(0),
+      () => ui.removeView(-1),
+      () => ui.dispatchViewManagerCommand(5, 'ping', [Symbol()]),
+      () => ui.simulate(5, {type: 10n}),
+      () => ui.postKeyboard('willHide', sparse),
+    ];
+    for (const f of cases) {
+      try { f(); console.log('no throw'); } catch (e) { console.log(e.name); }
+    }
+    ui.setChildren(1, [5]);
+    ui.removeView(5);
+    console.log(ui.inspect(5), ui.measure(0));
+  )"),
+            "TypeError\nTypeError\nTypeError\nTypeError\nTypeError\nTypeError\nTypeError\nTypeError\nTypeError\n"
+            "TypeError\nTypeError\nTypeError\nTypeError\nTypeError\nnull null\n");
+  EXPECT_TRUE(host.rootView->subviews().empty());
+}
+
 }  // namespace
 }  // namespace host

@@ -136,6 +136,53 @@ TEST(UIManager, ChildrenThatStayKeepTheirPlaceAndFocusWhenSiblingsChange) {
   EXPECT_EQ(field->superview(), nullptr);
 }
 
+TEST(UIManager, NestingRefusesEveryCycleAndAChildGivenTwiceCountsOnce) {
+  Screen screen;
+  // Tag 0 is a tag like any other here: "no parent" is not a tag.
+  for (std::int64_t tag : {0, 5, 6}) screen.place(tag, "View");
+  screen.ui->setChildren(0, {5});
+  screen.ui->setChildren(5, {0});  // through a view that has no parent
+  screen.ui->setChildren(5, {6, 6, 5});
+  screen.ui->setChildren(6, {0});
+  screen.ui->setChildren(root, {0});
+  EXPECT_EQ(screen.ui->viewForTag(0)->superview(), screen.rootView);
+  EXPECT_EQ(screen.ui->viewForTag(5)->superview(), screen.ui->viewForTag(0));
+  EXPECT_EQ(screen.ui->viewForTag(5)->subviews(), (std::vector<std::shared_ptr<uikit::View>>{screen.ui->viewForTag(6)}));
+  EXPECT_TRUE(screen.ui->viewForTag(6)->subviews().empty());
+  screen.layout(100);
+  screen.ui->removeView(5);
+  screen.ui->removeView(0);
+  for (std::int64_t tag : {0, 5, 6}) EXPECT_EQ(screen.ui->viewForTag(tag), nullptr) << tag;
+  EXPECT_TRUE(screen.rootView->subviews().empty());
+}
+
+TEST(UIManager, AChainDeeperThanAnyStackIsLaidOutAndRemoved) {
+  constexpr std::int64_t depth = 100'000;
+  Screen screen;
+  std::vector<std::weak_ptr<uikit::View>> views;
+  for (std::int64_t tag = 2; tag < 2 + depth; ++tag) {
+    screen.place(tag, "ProbeView", props({{"height", 1}}));
+    views.push_back(screen.ui->viewForTag(tag));
+  }
+  // The upper half nested from the top down under the root, the lower half
+  // from the bottom up (as a bundle mounts a tree), then the two joined.
+  constexpr std::int64_t middle = 1 + depth / 2;
+  screen.ui->setChildren(root, {2});
+  for (std::int64_t tag = 2; tag < middle; ++tag) screen.ui->setChildren(tag, {tag + 1});
+  for (std::int64_t tag = depth; tag > middle; --tag) screen.ui->setChildren(tag, {tag + 1});
+  screen.ui->setChildren(middle, {middle + 1});
+  screen.ui->setChildren(depth + 1, {2});  // a cycle through the whole chain
+  screen.layout(50);
+  EXPECT_EQ(screen.measure(1 + depth), (uikit::Rect{{0, 0}, {50, 1}}));
+  EXPECT_EQ(screen.probe(1 + depth).layoutPasses, 1);
+  EXPECT_TRUE(screen.probe(1 + depth).subviews().empty());
+  screen.ui->removeView(2);
+  EXPECT_EQ(std::ranges::count_if(views, [](const auto& view) { return !view.expired(); }), 0);
+  EXPECT_TRUE(screen.rootView->subviews().empty());
+  screen.layout(50);  // the node tree went too
+  EXPECT_EQ(screen.measure(root), (uikit::Rect{{0, 0}, {50, 0}}));
+}
+
 TEST(UIManager, RootViewIsAnsweredLaterOnTheMainQueueAndNativeIDsAreFoundWithinARoot) {
   Screen screen;
   auto otherRoot = std::make_shared<uikit::View>();
