@@ -4,14 +4,24 @@
 
 namespace codeeditor {
 
+void HighlightService::setHighlightedRanges(std::vector<HighlightedRange> ranges) {
+  ranges_ = std::move(ranges);
+  index_.rebuild(ranges_);
+}
+
 std::vector<HighlightedRange> HighlightService::highlightedRanges(std::size_t lineIndex) const {
   std::vector<HighlightedRange> result;
   if (lineIndex >= lineManager_.lineCount()) return result;
   const Line& line = lineManager_.line(lineIndex);
   std::uint32_t lineStart = line.utf16Start.value;
   std::uint32_t lineEnd = line.utf16End().value + line.lineBreakLength;
-  for (const auto& highlighted : ranges_) {
-    // In 64 bits: a range reaching past the largest offset must not wrap around.
+  std::vector<std::size_t> meeting;
+  index_.forEachMeeting(lineStart, lineEnd, [&](std::size_t index) { meeting.push_back(index); });
+  rangeVisits_ += meeting.size();
+  // The index gives them by location; the list's order is what is drawn over what.
+  if (!std::is_sorted(meeting.begin(), meeting.end())) std::sort(meeting.begin(), meeting.end());
+  for (std::size_t index : meeting) {
+    const HighlightedRange& highlighted = ranges_[index];
     std::uint64_t rangeEnd = std::uint64_t{highlighted.range.location.value} + highlighted.range.length;
     std::uint32_t start = std::max(highlighted.range.location.value, lineStart);
     auto end = static_cast<std::uint32_t>(std::min<std::uint64_t>(rangeEnd, lineEnd));
