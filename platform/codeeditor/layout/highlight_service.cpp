@@ -15,20 +15,20 @@ std::vector<HighlightedRange> HighlightService::highlightedRanges(std::size_t li
   const Line& line = lineManager_.line(lineIndex);
   std::uint32_t lineStart = line.utf16Start.value;
   std::uint32_t lineEnd = line.utf16End().value + line.lineBreakLength;
-  std::vector<std::size_t> meeting;
-  index_.forEachMeeting(lineStart, lineEnd, [&](std::size_t index) { meeting.push_back(index); });
-  rangeVisits_ += meeting.size();
+  meeting_.clear();
+  index_.forEachMeeting(lineStart, lineEnd, [&](std::size_t index) { meeting_.push_back(index); });
+  rangeVisits_ += meeting_.size();
   // The index gives them by location; the list's order is what is drawn over what.
-  if (!std::is_sorted(meeting.begin(), meeting.end())) std::sort(meeting.begin(), meeting.end());
-  for (std::size_t index : meeting) {
+  if (!std::is_sorted(meeting_.begin(), meeting_.end())) std::sort(meeting_.begin(), meeting_.end());
+  result.reserve(meeting_.size());
+  for (std::size_t index : meeting_) {
     const HighlightedRange& highlighted = ranges_[index];
     std::uint64_t rangeEnd = std::uint64_t{highlighted.range.location.value} + highlighted.range.length;
     std::uint32_t start = std::max(highlighted.range.location.value, lineStart);
     auto end = static_cast<std::uint32_t>(std::min<std::uint64_t>(rangeEnd, lineEnd));
     if (start < end) {
-      HighlightedRange part = highlighted;
+      HighlightedRange& part = result.emplace_back(highlighted);
       part.range = {{start - lineStart}, end - start};
-      result.push_back(std::move(part));
     }
   }
   return result;

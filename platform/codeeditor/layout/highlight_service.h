@@ -31,6 +31,7 @@ class HighlightService {
   std::vector<HighlightedRange> ranges_;
   HighlightedRangeIndex index_;
   mutable std::size_t rangeVisits_ = 0;
+  mutable std::vector<std::size_t> meeting_;  // kept between lines, so a line allocates only its parts
 };
 
 }  // namespace codeeditor
