@@ -10,8 +10,14 @@ void HighlightService::setHighlightedRanges(std::vector<HighlightedRange> ranges
 }
 
 std::vector<HighlightedRange> HighlightService::highlightedRanges(std::size_t lineIndex) const {
-  std::vector<HighlightedRange> result;
-  if (lineIndex >= lineManager_.lineCount()) return result;
+  std::vector<HighlightedRange> parts;
+  highlightedRanges(lineIndex, parts);
+  return parts;
+}
+
+void HighlightService::highlightedRanges(std::size_t lineIndex, std::vector<HighlightedRange>& parts) const {
+  parts.clear();
+  if (lineIndex >= lineManager_.lineCount()) return;
   const Line& line = lineManager_.line(lineIndex);
   std::uint32_t lineStart = line.utf16Start.value;
   std::uint32_t lineEnd = line.utf16End().value + line.lineBreakLength;
@@ -20,18 +26,17 @@ std::vector<HighlightedRange> HighlightService::highlightedRanges(std::size_t li
   rangeVisits_ += meeting_.size();
   // The index gives them by location; the list's order is what is drawn over what.
   if (!std::is_sorted(meeting_.begin(), meeting_.end())) std::sort(meeting_.begin(), meeting_.end());
-  result.reserve(meeting_.size());
+  parts.reserve(meeting_.size());
   for (std::size_t index : meeting_) {
     const HighlightedRange& highlighted = ranges_[index];
     std::uint64_t rangeEnd = std::uint64_t{highlighted.range.location.value} + highlighted.range.length;
     std::uint32_t start = std::max(highlighted.range.location.value, lineStart);
     auto end = static_cast<std::uint32_t>(std::min<std::uint64_t>(rangeEnd, lineEnd));
     if (start < end) {
-      HighlightedRange& part = result.emplace_back(highlighted);
+      HighlightedRange& part = parts.emplace_back(highlighted);
       part.range = {{start - lineStart}, end - start};
     }
   }
-  return result;
 }
 
 }  // namespace codeeditor

@@ -22,6 +22,8 @@ class HighlightService {
   // The parts that fall on a line (its line break included), in line-local
   // UTF-16 units, in the order of the list.
   std::vector<HighlightedRange> highlightedRanges(std::size_t lineIndex) const;
+  // The same into `parts`, which keeps its room from line to line.
+  void highlightedRanges(std::size_t lineIndex, std::vector<HighlightedRange>& parts) const;
 
   // Ranges looked at by the lookups of lines so far: what a layout pass costs.
   std::size_t rangeVisits() const { return rangeVisits_; }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <random>
 #include <string>
 #include <thread>
@@ -337,7 +339,11 @@ TEST(TextLayoutServicesTest, HighlightedRangesOfALineAreThoseAScanFinds) {
     }
     ranges.push_back({"whole", {{0}, 0xFFFFFFFF}, uikit::Color::black(), 0});
     services.highlightService.setHighlightedRanges(ranges);
-    for (std::size_t line = 0; line < services.lineManager.lineCount(); ++line) {
+    // A layout pass asks line after line; anything else may ask in any order.
+    std::vector<std::size_t> order(services.lineManager.lineCount());
+    std::iota(order.begin(), order.end(), 0);
+    if (round % 2) std::shuffle(order.begin(), order.end(), random);
+    for (std::size_t line : order) {
       EXPECT_EQ(services.highlightService.highlightedRanges(line), scannedParts(services.lineManager, ranges, line))
           << "round " << round << ", line " << line;
     }
