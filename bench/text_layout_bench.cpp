@@ -1,7 +1,9 @@
 // Measuring a text with the code editor's layout services, as a text view
 // holds them and as the editor's layout node drives them on every change,
 // against a bare pass over the same text that counts its UTF-16 code units
-// and line breaks. Run by hand: build/bin/bench_text_layout [repetitions]
+// and line breaks; and a layout pass that prepares every line with a search
+// result on each, against the same pass without results.
+// Run by hand: build/bin/bench_text_layout [repetitions]
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -171,6 +173,66 @@ void report(const char* label, const std::string& text, const std::string& chang
   if (sink == 0) std::printf("nothing counted\n");
 }
 
+// One search result at the start of every line, with an id as long as a UUID.
+std::vector<codeeditor::HighlightedRange> oneResultPerLine(const std::string& text) {
+  std::vector<codeeditor::HighlightedRange> results;
+  const auto color = uikit::Color::systemYellow().withAlphaComponent(0.4);
+  std::uint32_t units = 0, lineStart = 0;
+  auto addFor = [&](std::uint32_t lineEnd) {
+    std::uint32_t length = std::min<std::uint32_t>(std::max<std::uint32_t>(lineEnd - lineStart, 1), 4);
+    char id[40];
+    std::snprintf(id, sizeof id, "00000000-0000-4000-8000-%012zu", results.size());
+    results.push_back({id, {{lineStart}, length}, color, 0});
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == '\n') {
+      addFor(units);
+      lineStart = units + 1;
+    }
+    units += ((byte & 0xC0) != 0x80) + (byte >= 0xF0);
+  }
+  addFor(units);
+  return results;
+}
+
+// A layout pass over the whole text that prepares every line, as a text view
+// that the layout node sized to its whole content makes after a search,
+// with a result on every line against the same pass with none.
+void reportResults(const std::string& text, int repetitions) {
+  const std::vector<codeeditor::HighlightedRange> results = oneResultPerLine(text);
+  const std::vector<codeeditor::HighlightedRange> none;
+  codeeditor::TextLayoutServices services;
+  configure(services);
+  const uikit::Rect everything{{0, 0}, {kWidth, 1e9}};
+  auto pass = [&](const std::vector<codeeditor::HighlightedRange>& ranges) {
+    services.setText(text);
+    services.highlightService.setHighlightedRanges(ranges);
+    services.layout(kWidth, everything);
+  };
+  pass(results);
+  const std::size_t prepared = services.layoutManager.visibleLineCount();
+  const std::size_t visitsBefore = services.highlightService.rangeVisits();
+  pass(results);
+  const std::size_t visits = services.highlightService.rangeVisits() - visitsBefore;
+  std::vector<double> withoutTimes, withTimes;
+  auto time = [&](std::vector<double>& times, const std::vector<codeeditor::HighlightedRange>& ranges) {
+    auto start = Clock::now();
+    pass(ranges);
+    times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+  };
+  for (int i = 0; i < repetitions; ++i) {
+    time(withoutTimes, none);
+    time(withTimes, results);
+  }
+  double without = median(withoutTimes);
+  double with = median(withTimes);
+  std::printf(
+      "results   %zu results on %zu prepared lines: pass without %6.3f ms  with %6.3f ms, ratio %4.2fx  "
+      "(%zu ranges looked at in one pass)\n",
+      results.size(), prepared, without * 1e3, with * 1e3, with / without, visits);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -184,5 +246,7 @@ int main(int argc, char** argv) {
   std::printf("target: ratio <= 3.0x, peak <= 3.0 B/byte (the pipeline's own copy of the text included)\n");
   report<Services>("services", text, changed, repetitions);
   report<Node>("node", text, changed, repetitions);
+  std::printf("target: a pass with a result on every line <= 1.5x the pass without\n");
+  reportResults(text, repetitions);
   return 0;
 }

@@ -98,7 +98,10 @@ void CodeEditorView::emitChangeText() {
 void CodeEditorView::setText(std::string value) {
   text_ = std::move(value);
   --updatesPending_;
-  if (updatesPending_ < 0) reloadEditorState();
+  if (updatesPending_ < 0) {
+    textStateOnItsWay_ = true;
+    reloadEditorState();
+  }
   if (updatesPending_ < 0) updatesPending_ = 0;
 }
 

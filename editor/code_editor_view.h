@@ -140,10 +140,13 @@ class CodeEditorView final : public uikit::View, public host::BorderRadiusView, 
   void sendFocusEvent(const host::EventBlock& slot);
 
   // --- Editor state (built off the main thread, installed on it)
+  // Builds from the stored text while the state of a text set is on its way,
+  // else from the editor's current text, so a rebuild keeps what was typed.
   void reloadEditorState();
   // The same, building on `buildQueue` instead of the global user-initiated queue.
   void reloadEditorState(foundation::DispatchQueue& buildQueue);
-  // Installs `state` unless a newer build was requested after `generation`.
+  // Installs `state` unless a newer build was requested after `generation`,
+  // then runs a search that is set again over the new text.
   void applyEditorState(std::shared_ptr<const codeeditor::EditorState> state, std::uint64_t generation);
 
   // --- Search and input accessory views
@@ -244,6 +247,7 @@ class CodeEditorView final : public uikit::View, public host::BorderRadiusView, 
   bool autoFocus_ = false;
   host::Value fontSize_ = 14;
   std::uint64_t stateGeneration_ = 0;
+  bool textStateOnItsWay_ = false;  // a text set asked for a state that is not installed yet
   std::vector<std::unique_ptr<NotificationObservation>> keyboardObservations_;
 };
 

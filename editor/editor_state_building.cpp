@@ -40,7 +40,9 @@ void CodeEditorView::reloadEditorState() {
 
 void CodeEditorView::reloadEditorState(foundation::DispatchQueue& buildQueue) {
   std::uint64_t generation = ++stateGeneration_;
-  EditorStateInputs inputs{text_, textType_, fontSizeValue(fontSize_)};
+  // Until the state a text set asked for is installed, the editor still shows
+  // the text that set replaces; after that, what was typed is the text.
+  EditorStateInputs inputs{textStateOnItsWay_ ? text_ : textView_->text(), textType_, fontSizeValue(fontSize_)};
   buildQueue.async([view = std::static_pointer_cast<CodeEditorView>(shared_from_this()), inputs = std::move(inputs),
                     generation]() mutable { buildEditorState(std::move(view), std::move(inputs), generation); });
 }
@@ -50,6 +52,9 @@ void CodeEditorView::applyEditorState(std::shared_ptr<const codeeditor::EditorSt
   textView_->backgroundColor =
       shouldFillBackground_ ? makeLightTheme(fontSizeValue(fontSize_))->backgroundColor() : uikit::Color::clear();
   textView_->setState(std::move(state));
+  textStateOnItsWay_ = false;
+  // The old results belong to the text that went.
+  if (!searchQuery_.empty()) runSearch();
 }
 
 }  // namespace editor

@@ -97,10 +97,22 @@ CaseFoldedText::CaseFoldedText(std::string_view source) {
 std::optional<std::size_t> CaseFoldedText::SourceCursor::sourcePosition(std::size_t foldedPosition) {
   if (foldedPosition > text_->folded_.size()) return std::nullopt;
   const auto& irregular = text_->irregular_;
-  while (before_ < irregular.size() && irregular[before_].foldedStart < foldedPosition) ++before_;
-  while (before_ > 0 && irregular[before_ - 1].foldedStart >= foldedPosition) --before_;
-  if (before_ == 0) return foldedPosition;
-  const Irregular& last = irregular[before_ - 1];
+  std::size_t before = before_;
+  if (before > 0 && irregular[before - 1].foldedStart >= foldedPosition) {
+    // Behind the cursor: the irregular characters that start before it, among those already passed.
+    auto passed = irregular.begin() + static_cast<std::ptrdiff_t>(before);
+    auto first = std::lower_bound(irregular.begin(), passed, foldedPosition,
+                                  [this](const Irregular& entry, std::size_t position) {
+                                    ++visits_;
+                                    return entry.foldedStart < position;
+                                  });
+    before = static_cast<std::size_t>(first - irregular.begin());
+  } else {
+    for (; before_ < irregular.size() && irregular[before_].foldedStart < foldedPosition; ++before_) ++visits_;
+    before = before_;
+  }
+  if (before == 0) return foldedPosition;
+  const Irregular& last = irregular[before - 1];
   if (foldedPosition < last.foldedEnd) return std::nullopt;
   return foldedPosition - last.foldedEnd + last.sourceEnd;
 }

@@ -18,8 +18,11 @@ class CaseFoldedText {
 
   std::string_view folded() const { return folded_; }
 
-  // Maps positions of the folded text to the source; each lookup starts from
-  // the last, so nearby positions in about ascending order are cheap.
+  // Maps positions of the folded text to the source. The cursor only moves
+  // forward: a lookup at or after the furthest one so far steps over the
+  // irregular characters in between, one behind it is a binary search that
+  // leaves the cursor where it is. So any order of lookups costs one pass
+  // over the text plus a logarithm each, however far they jump back.
   class SourceCursor {
    public:
     explicit SourceCursor(const CaseFoldedText& text) : text_(&text) {}
@@ -27,10 +30,13 @@ class CaseFoldedText {
     // between the foldings of two characters; none when it lies inside the
     // folding of one (after the first "s" of a folded "ß") or past the end.
     std::optional<std::size_t> sourcePosition(std::size_t foldedPosition);
+    // Irregular characters looked at so far, stepped over or probed: the work the lookups took.
+    std::size_t visits() const { return visits_; }
 
    private:
     const CaseFoldedText* text_;
-    std::size_t before_ = 0;  // irregular characters whose folding starts before the last position
+    std::size_t before_ = 0;  // irregular characters whose folding starts before the furthest position
+    std::size_t visits_ = 0;
   };
 
  private:

@@ -105,7 +105,7 @@ std::vector<SearchResult> search(std::string_view whole, const SearchQuery& quer
   }
   const CaseFoldedText foldedQuery(query.text);
   const CaseFoldedText foldedText(text);
-  // Starts and ends come in about ascending order, as the cursor likes them.
+  // Starts ascend, and so do ends; a start behind the last end is a binary search.
   CaseFoldedText::SourceCursor cursor(foldedText);
   collect(foldedText.folded(), foldedQuery.folded(), [&](std::size_t at) { return cursor.sourcePosition(at); });
   return results;

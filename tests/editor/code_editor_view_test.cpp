@@ -175,6 +175,43 @@ TEST(PropNumbers, IntegersTruncateTowardZeroAndClampToTheNearestInRange) {
   for (const auto& [value, expected] : cases) EXPECT_EQ(integerValue(value), expected) << value.dump();
 }
 
+// The layout takes the bounds that typing takes: a tab stop of 1 to 100
+// spaces, and a line-height multiplier from 0.01 to 100.
+TEST_F(CodeEditorViewTest, EveryLaidOutSizeIsFiniteWhateverTheLineHeightAndTabWidth) {
+  const double infinity = std::numeric_limits<double>::infinity();
+  struct Case {
+    host::Value multiplier, tabsWidth;
+    double multiplierMeasuredAs;
+    int tabsWidthMeasuredAs;
+  };
+  const Case cases[] = {
+      {1e308, 1e308, 100, 100},   {infinity, std::int64_t(1) << 40, 100, 100}, {1e-300, -5, 0.01, 1},
+      {0, 0, 1, 1},               {-infinity, -infinity, 1, 1},                {std::nan(""), 2.5, 1, 2},
+      {99.5, 99.5, 99.5, 99},
+  };
+  auto contentSize = [&](const host::Value& multiplier, const host::Value& tabsWidth) {
+    auto editorView = CodeEditorView::initWithBridge(nullptr);
+    window->addSubview(editorView);
+    editorView->setWrapLines(false);
+    editorView->setLineHeightMultiplier(multiplier);
+    editorView->setTabsWidth(tabsWidth);
+    editorView->setText("\tone\n\t\ttwo");
+    drain();
+    editorView->setFrame({{0, 0}, {320, 400}});
+    editorView->layoutIfNeeded();
+    nlohmann::json size = editorView->inspect()["textView"]["contentSize"];
+    editorView->removeFromSuperview();
+    return size;
+  };
+  for (const Case& c : cases) {
+    const std::string what = c.multiplier.dump() + ", " + c.tabsWidth.dump();
+    const nlohmann::json size = contentSize(c.multiplier, c.tabsWidth);
+    EXPECT_TRUE(std::isfinite(size["width"].get<double>()) && std::isfinite(size["height"].get<double>()))
+        << what << ": " << size;
+    EXPECT_EQ(size, contentSize(c.multiplierMeasuredAs, c.tabsWidthMeasuredAs)) << what;
+  }
+}
+
 TEST_F(CodeEditorViewTest, BackgroundFillSetsTheEditorAndTheViewAndFollowsTheFontSize) {
   view->setShouldFillBackground(false);
   EXPECT_EQ(view->textView().backgroundColor, Color::clear());

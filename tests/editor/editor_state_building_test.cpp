@@ -167,11 +167,14 @@ void storeText(CodeEditorView& view, std::string text) {
 TEST_F(EditorStateBuilding, OnlyTheNewestBuildIsInstalledWhateverTheOrderOfCompletion) {
   for (bool newestFinishesFirst : {true, false}) {
     auto view = CodeEditorView::initWithBridge(nullptr);
+    // A rebuild that no text set asked for copies what the editor shows.
+    auto show = [&](const char* text) { view->textView().setState(makeEditorState({text, "", 14})); };
     HeldQueue queue;
-    storeText(*view, "[1]");
+    show("[1]");
     view->reloadEditorState(queue);
-    storeText(*view, "[2]");
+    show("[2]");
     view->reloadEditorState(queue);
+    show("neither");
     EXPECT_EQ(view->stateGeneration(), 2u);
     ASSERT_EQ(queue.held.size(), 2u);
     if (newestFinishesFirst) {

@@ -149,6 +149,31 @@ TEST_F(Search, NoSelectionBeforeAnySearch) {
   EXPECT_EQ(view->textView().selectedRange(), (TextRange{0, 0}));
 }
 
+// The highlighted ranges always belong to the text on screen: installing a
+// state searches its text again and counts anew.
+TEST_F(Search, InstallingAStateSearchesItsTextAgain) {
+  view->setText("find me, find me");
+  view->setSearchQuery("FIND");
+  EXPECT_EQ(events.lines, (std::vector<std::string>{R"(search {"count":0})"}));  // the old, empty text
+  drain();
+  EXPECT_EQ(rangesOf(*view), (std::vector<TextRange>{{0, 4}, {9, 4}}));
+  EXPECT_EQ(events.lines.back(), R"(search {"count":2})");
+
+  // Ranges that would still fit the new text go too.
+  show("xxxxx find");
+  EXPECT_EQ(rangesOf(*view), (std::vector<TextRange>{{6, 4}}));
+  EXPECT_EQ(events.lines.back(), R"(search {"count":1})");
+  show("nothing here");
+  EXPECT_TRUE(rangesOf(*view).empty());
+  EXPECT_EQ(events.lines.back(), R"(search {"count":0})");
+
+  view->setSearchQuery("");
+  events.lines.clear();
+  view->setTextType("plaintext");
+  drain();
+  EXPECT_TRUE(events.lines.empty()) << "no query, no search";
+}
+
 TEST(SearchOnAMac, SelectsNothingWhateverTheIndex) {
   test_support::TemporaryDevice device;
   std::ofstream(device.path() / "device.json") << R"({"iOSAppOnMac": true})";

@@ -133,6 +133,52 @@ TEST_F(TextSynchronisation, EachAutoFocusTrueAsksOnceAfterAFifthOfASecondAndFals
   EXPECT_EQ(events.lines, (std::vector<std::string>{"focus {}"}));  // the second request found it focused
 }
 
+// A language change rebuilds from what the editor shows: keys typed since
+// the last text set, reported or not, answered or not, stay.
+TEST_F(TextSynchronisation, ATextTypeSetKeepsWhatWasTyped) {
+  struct Case {
+    const char* what;
+    bool handler;
+    bool reported;
+    bool echoed;
+  };
+  for (const Case& c : {Case{"before any report", true, false, false}, Case{"reported", true, true, false},
+                        Case{"reported and echoed", true, true, true},
+                        Case{"without a handler", false, true, false}}) {
+    view->setOnChangeText(c.handler ? events.block("change") : nullptr);
+    setFromBundle("{}");
+    view->textView().setSelectedRange({1, 0});
+    type("\"a\": 1");
+    ASSERT_EQ(view->textView().text(), R"({"a": 1})") << c.what;
+    advance(milliseconds(c.reported ? 200 : 50));
+    if (c.echoed) setFromBundle(R"({"a": 1})");
+    events.lines.clear();
+    view->setTextType("json");
+    waitForBuilds();
+    EXPECT_EQ(view->textView().text(), R"({"a": 1})") << c.what;
+    EXPECT_NE(view->textView().state()->language(), nullptr) << c.what;
+    advance(milliseconds(200));
+    const std::vector<std::string> reports = {R"(change {"text":"{\"a\": 1}"})"};
+    EXPECT_EQ(events.lines, c.handler && !c.reported ? reports : std::vector<std::string>{}) << c.what;
+    while (view->updatesPending() > 0) setFromBundle("echo");
+  }
+}
+
+// While the state a text set asked for is on its way, a rebuild takes that
+// text: given together, the text is shown in the new language, and what is
+// typed into the old state meanwhile is replaced.
+TEST_F(TextSynchronisation, ATextTypeSetWhileATextSetsStateIsOnItsWayShowsThatText) {
+  view->setText("echo $HOME");
+  type("typed before the state came");
+  view->setTextType("bash");
+  waitForBuilds();
+  EXPECT_EQ(view->textView().text(), "echo $HOME");
+  EXPECT_FALSE(view->textView().highlightRuns().empty()) << "highlighted as bash";
+  view->setTextType("plaintext");
+  waitForBuilds();
+  EXPECT_EQ(view->textView().text(), "echo $HOME");
+}
+
 TEST_F(TextSynchronisation, AReleasedViewSendsNoReportAfterwards) {
   type("a");
   std::weak_ptr<CodeEditorView> weak = view;

@@ -4,24 +4,39 @@
 
 namespace codeeditor {
 
+void HighlightService::setHighlightedRanges(std::vector<HighlightedRange> ranges) {
+  ranges_ = std::move(ranges);
+  index_.rebuild(ranges_);
+}
+
 std::vector<HighlightedRange> HighlightService::highlightedRanges(std::size_t lineIndex) const {
-  std::vector<HighlightedRange> result;
-  if (lineIndex >= lineManager_.lineCount()) return result;
+  std::vector<HighlightedRange> parts;
+  highlightedRanges(lineIndex, parts);
+  return parts;
+}
+
+void HighlightService::highlightedRanges(std::size_t lineIndex, std::vector<HighlightedRange>& parts) const {
+  parts.clear();
+  if (lineIndex >= lineManager_.lineCount()) return;
   const Line& line = lineManager_.line(lineIndex);
   std::uint32_t lineStart = line.utf16Start.value;
   std::uint32_t lineEnd = line.utf16End().value + line.lineBreakLength;
-  for (const auto& highlighted : ranges_) {
-    // In 64 bits: a range reaching past the largest offset must not wrap around.
+  meeting_.clear();
+  index_.forEachMeeting(lineStart, lineEnd, [&](std::size_t index) { meeting_.push_back(index); });
+  rangeVisits_ += meeting_.size();
+  // The index gives them by location; the list's order is what is drawn over what.
+  if (!std::is_sorted(meeting_.begin(), meeting_.end())) std::sort(meeting_.begin(), meeting_.end());
+  parts.reserve(meeting_.size());
+  for (std::size_t index : meeting_) {
+    const HighlightedRange& highlighted = ranges_[index];
     std::uint64_t rangeEnd = std::uint64_t{highlighted.range.location.value} + highlighted.range.length;
     std::uint32_t start = std::max(highlighted.range.location.value, lineStart);
     auto end = static_cast<std::uint32_t>(std::min<std::uint64_t>(rangeEnd, lineEnd));
     if (start < end) {
-      HighlightedRange part = highlighted;
+      HighlightedRange& part = parts.emplace_back(highlighted);
       part.range = {{start - lineStart}, end - start};
-      result.push_back(std::move(part));
     }
   }
-  return result;
 }
 
 }  // namespace codeeditor

@@ -21,7 +21,7 @@ void LineController::prepareToDisplay(const Line& line) {
   if (!syntaxHighlighter_ && delegate_) syntaxHighlighter_ = delegate_->syntaxHighlighterForLineController(*this);
   syntaxRuns_ = syntaxHighlighter_ ? syntaxHighlighter_->highlightRuns({line.utf16Start, line.utf16Length})
                                    : std::vector<HighlightRun>{};
-  highlightedRanges_ = highlightService_.highlightedRanges(lineIndex_);
+  highlightService_.highlightedRanges(lineIndex_, highlightedRanges_);
 }
 
 void LineController::invalidate() {

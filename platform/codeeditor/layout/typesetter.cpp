@@ -138,6 +138,27 @@ std::uint32_t Typesetter::typesetGeneral(std::string_view line, std::uint8_t con
     return extent;
   };
 
+  // A fragment that ends on a cluster boundary takes the white space after
+  // it, which hangs there uncounted, as after any word.
+  auto hangWhiteSpace = [&](Extent& fragment) {
+    std::size_t end = fragment.byteEnd;
+    std::uint32_t units = 0;
+    Entry last = 0;
+    while (end < size) {
+      std::size_t after = end;
+      char32_t c = next(after);
+      Entry entry = entryOf(c);
+      if (!CharacterAdvances::isBreakableWhiteSpace(entry)) break;
+      last = entry;
+      units += utf16Length(c);
+      end = after;
+    }
+    // White space that a combining mark joins to what follows stays with it.
+    if (end == fragment.byteEnd || !isBoundary(static_cast<std::uint32_t>(end), last, entryAt(end))) return;
+    fragment.byteEnd = static_cast<std::uint32_t>(end);
+    fragment.utf16Length += units;
+  };
+
   std::uint32_t count = 0;
   std::uint32_t start = 0;
   std::uint32_t utf16Start = 0;
@@ -199,6 +220,7 @@ std::uint32_t Typesetter::typesetGeneral(std::string_view line, std::uint8_t con
           std::uint32_t breakAt = graphemes_.preceding(position);
           if (breakAt <= start) breakAt = graphemes_.following(start);
           fragment = measure(start, breakAt, utf16Start);
+          hangWhiteSpace(fragment);
         }
         broke = true;
         break;

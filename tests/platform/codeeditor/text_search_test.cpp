@@ -205,5 +205,34 @@ TEST(CaseFoldedText, MapsOnlyPositionsBetweenFoldedCharacters) {
   EXPECT_EQ(cursor.sourcePosition(0), 0u);  // back to the start
 }
 
+TEST(CaseFoldedText, ACursorAnswersLookupsInAnyOrderAsAFreshOneDoes) {
+  const CaseFoldedText folded("Aßbﬁİxéǰẞz");
+  std::mt19937 random(3);
+  CaseFoldedText::SourceCursor cursor(folded);
+  for (int round = 0; round < 500; ++round) {
+    std::size_t position = random() % (folded.folded().size() + 2);
+    CaseFoldedText::SourceCursor fresh(folded);
+    EXPECT_EQ(cursor.sourcePosition(position), fresh.sourcePosition(position)) << position;
+  }
+}
+
+// A search looks up the start and the end of every occurrence in turn, so a
+// long query makes every lookup of a start jump back by its length.
+TEST(CaseFoldedText, LookupsThatJumpBackCostALogarithmNotTheDistance) {
+  constexpr std::size_t kSharps = 20000, kQuery = kSharps / 2 + 1;
+  std::string sharps;
+  for (std::size_t i = 0; i < kSharps; ++i) sharps += "ß";
+  const CaseFoldedText folded(sharps);
+  CaseFoldedText::SourceCursor cursor(folded);
+  std::size_t lookups = 0;
+  for (std::size_t at = 0; at + kQuery <= folded.folded().size(); ++at, lookups += 2) {
+    // A ß is two bytes, and so is its folding; an odd position is inside one.
+    EXPECT_EQ(cursor.sourcePosition(at), at % 2 == 0 ? std::optional(at) : std::nullopt);
+    const std::size_t end = at + kQuery;
+    EXPECT_EQ(cursor.sourcePosition(end), end % 2 == 0 ? std::optional(end) : std::nullopt);
+  }
+  EXPECT_LE(cursor.visits(), kSharps + lookups * 16);  // 2^15 > kSharps
+}
+
 }  // namespace
 }  // namespace codeeditor

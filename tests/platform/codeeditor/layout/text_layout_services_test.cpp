@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -300,6 +303,74 @@ TEST(TextLayoutServicesTest, HighlightedRangesSplitByLine) {
   EXPECT_EQ(parts(1), (Parts{{0, 2}}));
   EXPECT_EQ(parts(2), (Parts{{1, 2}}));
   EXPECT_TRUE(parts(7).empty());
+}
+
+// The parts of every range on a line, as a plain scan of the whole list finds them.
+std::vector<HighlightedRange> scannedParts(const LineManager& lines, const std::vector<HighlightedRange>& ranges,
+                                           std::size_t lineIndex) {
+  std::vector<HighlightedRange> parts;
+  const Line& line = lines.line(lineIndex);
+  const std::uint64_t lineStart = line.utf16Start.value, lineEnd = line.utf16End().value + line.lineBreakLength;
+  for (const auto& range : ranges) {
+    const std::uint64_t start = std::max<std::uint64_t>(range.range.location.value, lineStart);
+    const std::uint64_t end = std::min<std::uint64_t>(std::uint64_t{range.range.location.value} + range.range.length,
+                                                      lineEnd);
+    if (start >= end) continue;
+    HighlightedRange part = range;
+    part.range = {{static_cast<std::uint32_t>(start - lineStart)}, static_cast<std::uint32_t>(end - start)};
+    parts.push_back(part);
+  }
+  return parts;
+}
+
+// Apart, nested, overlapping, empty, unsorted and past the end: each line
+// gets what a scan of the whole list gives, in the list's order.
+TEST(TextLayoutServicesTest, HighlightedRangesOfALineAreThoseAScanFinds) {
+  TextLayoutServices services;
+  services.setText(lines(40, "abc de\tf"));
+  std::mt19937 random(13);
+  const std::uint32_t length = services.lineManager.utf16Length();
+  for (int round = 0; round < 20; ++round) {
+    std::vector<HighlightedRange> ranges;
+    for (int i = 0, count = static_cast<int>(random() % 30); i < count; ++i) {
+      std::uint32_t location = random() % (length + 5);
+      std::uint32_t size = random() % 4 == 0 ? random() % (length + 5) : random() % 12;
+      ranges.push_back({std::to_string(i), {{location}, size}, uikit::Color::black(), 0});
+    }
+    ranges.push_back({"whole", {{0}, 0xFFFFFFFF}, uikit::Color::black(), 0});
+    services.highlightService.setHighlightedRanges(ranges);
+    // A layout pass asks line after line; anything else may ask in any order.
+    std::vector<std::size_t> order(services.lineManager.lineCount());
+    std::iota(order.begin(), order.end(), 0);
+    if (round % 2) std::shuffle(order.begin(), order.end(), random);
+    for (std::size_t line : order) {
+      EXPECT_EQ(services.highlightService.highlightedRanges(line), scannedParts(services.lineManager, ranges, line))
+          << "round " << round << ", line " << line;
+    }
+  }
+}
+
+// One search result on each of many lines: a layout pass that prepares every
+// line looks at each result once, not at every result for every line.
+TEST(TextLayoutServicesTest, ALayoutPassLooksOnlyAtTheRangesOnEachLine) {
+  constexpr std::size_t kLines = 2000;
+  TextLayoutServices services;
+  services.setText(lines(kLines, "one result"));
+  std::vector<HighlightedRange> results;
+  for (std::size_t line = 0; line < kLines; ++line) {
+    auto location = static_cast<std::uint32_t>(line * 11 + 4);  // "result" of each line
+    results.push_back({std::to_string(line), {{location}, 6}, uikit::Color::black(), 0});
+  }
+  // Nested under one that covers the whole text, which every line meets as well.
+  results.push_back({"whole", {{0}, services.lineManager.utf16Length()}, uikit::Color::black(), 0});
+  services.highlightService.setHighlightedRanges(results);
+  services.layout(375, {{0, 0}, {375, 1e9}});
+  ASSERT_EQ(services.layoutManager.visibleLineCount(), kLines);
+  EXPECT_EQ(services.highlightService.rangeVisits(), 2 * kLines);
+  const auto& parts = services.lineControllerStorage.lineController(kLines - 1).highlightedRanges();
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(parts[0].range, (Utf16Range{{4}, 6}));
+  EXPECT_EQ(parts[1].range, (Utf16Range{{0}, 10}));
 }
 
 // Every thread measures with services of its own; the font face is shared and locked.
