@@ -51,9 +51,6 @@ class CapturePainter {
     if (segment.bytes > 0) visit(ByteOffset{start}, segment);
   }
 
-  // `span` widened to hold every drawn capture node that overlaps it, in any layer.
-  ByteSpan widenToCaptures(const SyntaxLayers& layers, ByteSpan span);
-
  private:
   void paintHighlights(const TreeSitterQuery& query, TSNode root, ByteSpan span);
   std::vector<std::uint16_t> stylesOf(const TreeSitterQuery& query);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/codeeditor/capture_painter.h"
+#include "platform/codeeditor/pattern_reach.h"
 
 namespace codeeditor {
 namespace {
@@ -49,7 +50,7 @@ void SyntaxHighlighter::applyEdit(const TSInputEdit& edit, const TextStorage& te
   // their text changed, so their matches may have too.
   ByteSpan around{edit.start_byte > 0 ? edit.start_byte - 1 : 0, edit.new_end_byte + 1};
   spans.push_back(around);
-  spans.push_back(painter.widenToCaptures(layers_, around));
+  spans.push_back(patternReach(layers_, around));
   for (const auto& span : joined(std::move(spans), text.byteLength())) {
     std::vector<HighlightSegment> segments = painter.paint(layers_, span);
     ByteSpan changed = changedPart(span, segments);

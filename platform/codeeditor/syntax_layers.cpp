@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/codeeditor/pattern_reach.h"
 #include "platform/codeeditor/tree_diff.h"
 
 namespace codeeditor {
@@ -149,8 +150,16 @@ void reparse(SyntaxLayer& layer, const TSInputEdit& edit, const TextSource& text
   if (old) ts_tree_edit(old.get(), &edit);
   layer.tree = parse(layer, text, parser, old.get());
   if (old && layer.tree) {
-    std::vector<ByteSpan> spans = changedSpans(old.get(), layer.tree.get(), edit);
-    changed.insert(changed.end(), spans.begin(), spans.end());
+    for (ByteSpan span : changedSpans(old.get(), layer.tree.get(), edit)) {
+      if (const auto& query = layer.language->highlightsQuery) {
+        // A changed node restyles every capture of a match it belongs to, in the old tree or the new.
+        for (const TSTree* tree : {old.get(), layer.tree.get()}) {
+          ByteSpan wide = patternReach(ts_tree_root_node(tree), span, query->maxPatternDepth());
+          span = {std::min(span.start, wide.start), std::max(span.end, wide.end)};
+        }
+      }
+      changed.push_back(span);
+    }
   } else if (layer.tree) {
     appendSpans(layer.includedRanges, changed);
     if (layer.includedRanges.empty()) changed.push_back({0, text.byteLength()});

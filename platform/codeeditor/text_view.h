@@ -49,6 +49,8 @@ class TextView final : public uikit::TextInputView {
   // The current highlighting, in text order; a run's style indexes highlightStyles().
   std::vector<HighlightRun> highlightRuns() const { return highlighter_.runs(storage_); }
   const std::vector<HighlightStyle>& highlightStyles() const { return highlighter_.styles(); }
+  // The syntax trees the current highlighting was painted from.
+  const SyntaxLayers& syntaxLayers() const { return highlighter_.layers(); }
   // Where the last edit changed the highlighting (the ranges to draw again).
   std::vector<Utf16Range> lastRepaintedRanges() const;
 

@@ -1,60 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/codeeditor/text_view.h"
 #include "platform/languages/language_definitions.h"
-#include "tests/platform/codeeditor/layout/font_theme.h"
+#include "tests/platform/codeeditor/highlighting_comparison.h"
 #include "tests/platform/codeeditor/text_view_fixtures.h"
 
 namespace codeeditor {
 namespace {
 
+using testing::named;
+using testing::namePerUnit;
 using testing::press;
 
-// Draws every capture name, each in a colour of its own.
-class EveryNameTheme final : public FontTheme {
- public:
-  EveryNameTheme() : FontTheme(14) {}
-  std::optional<uikit::Color> textColorForHighlight(std::string_view name) const override {
-    return uikit::Color::fromRgb8(static_cast<int>(std::hash<std::string_view>{}(name) % 256), 0, 0);
-  }
-};
-
-class WebLanguages final : public LanguageProvider {
- public:
-  std::shared_ptr<const TreeSitterLanguage> languageForInjection(std::string_view name) const override {
-    if (name == "javascript") return languages::javascript();
-    if (name == "css") return languages::css();
-    return nullptr;
-  }
-};
-
-struct NamedRun {
-  std::uint32_t location;
-  std::uint32_t length;
-  std::string name;
-  bool operator==(const NamedRun&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const NamedRun& run) {
-  return out << "{" << run.location << ", " << run.length << ", " << run.name << "}";
-}
-
-std::vector<NamedRun> named(const std::vector<HighlightRun>& runs, const std::vector<HighlightStyle>& styles) {
-  std::vector<NamedRun> out;
-  for (const auto& run : runs)
-    out.push_back({run.range.location.value, run.range.length, styles[run.style].captureName});
-  return out;
-}
-
 std::shared_ptr<const EditorState> stateOf(const std::string& text, bool html) {
-  auto theme = std::make_shared<EveryNameTheme>();
-  if (html) return std::make_shared<EditorState>(text, theme, languages::html(), std::make_shared<WebLanguages>());
-  return std::make_shared<EditorState>(text, theme, languages::json(), nullptr);
+  if (html) return testing::stateOf(text, languages::html(), std::make_shared<testing::WebLanguages>());
+  return testing::stateOf(text, languages::json(), nullptr);
 }
 
 void expectAsFromScratch(const TextView& view, bool html, const std::string& context) {
@@ -104,13 +68,6 @@ TEST(IncrementalHighlighting, EqualsAFromScratchBuildAfterRandomEdits) {
     EXPECT_EQ(view.text(), c.text);
     expectAsFromScratch(view, c.html, std::string(c.name) + " after undoing everything");
   }
-}
-
-// The capture name of every UTF-16 unit ("" where none draws).
-std::vector<std::string> namePerUnit(const std::vector<NamedRun>& runs, std::uint32_t length) {
-  std::vector<std::string> names(length);
-  for (const auto& run : runs) std::fill_n(names.begin() + run.location, run.length, run.name);
-  return names;
 }
 
 TEST(IncrementalHighlighting, RepaintsOnlyWhereTheCapturesChanged) {
@@ -181,6 +138,38 @@ TEST(IncrementalHighlighting, TypingIntoALargeDocument) {
     press(view, i % 5 == 0 ? "\"" : "7");
   }
   expectAsFromScratch(view, false, "large document");
+}
+
+TEST(IncrementalHighlighting, InjectedBodiesFollowTheirHostElements) {
+  struct Case {
+    const char* name;
+    std::uint32_t at;
+    std::uint32_t remove;
+    std::string typed;
+  };
+  const std::string text = "<p>a</p>\n<script>let a = 1; // c\n</script>\n<p>b</p>\n<style>p { color: red; }</style>\n";
+  const std::vector<Case> cases = {
+      {"a script tag renamed", 16, 0, "let"},
+      {"a style tag renamed", 58, 0, "x"},
+      {"a script start tag broken", 16, 1, ""},
+      {"a script end tag removed", 33, 9, ""},
+      {"a body typed in", 9, 0, "<script>var b = 'c';</script>"},
+      {"a style body typed in", 0, 0, "<style>a { top: 0; }</style>"},
+      {"a body moved by text before it", 3, 0, "<b>moved</b>\n"},
+      {"a whole element removed", 9, 34, ""},
+      {"a script body swallowing a style element", 33, 26, ""},
+  };
+  for (const auto& c : cases) {
+    TextView view;
+    view.setState(stateOf(text, true));
+    view.setSelectedRange({c.at, c.remove});
+    if (c.typed.empty()) {
+      view.deleteBackward();
+    } else {
+      view.insertText(c.typed);
+    }
+    expectAsFromScratch(view, true, c.name);
+  }
 }
 
 }  // namespace
