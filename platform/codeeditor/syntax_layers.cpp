@@ -34,14 +34,20 @@ void appendContentRanges(TSNode node, bool includeChildren, std::vector<TSRange>
   }
 }
 
-// The injections a layer's tree asks for, without trees, in painting order.
+// The injections a layer's tree asks for, without trees, in painting order;
+// with `within`, only those of matches reaching into it.
 std::vector<SyntaxLayer> findInjections(const SyntaxLayer& host, const TextSource& text,
-                                        const LanguageProvider& provider) {
+                                        const LanguageProvider& provider, std::optional<ByteSpan> within = {}) {
   std::vector<SyntaxLayer> separate;
   if (!host.tree || !host.language->injectionsQuery) return separate;
   const TreeSitterQuery& query = *host.language->injectionsQuery;
   QueryCursorOwner cursor(ts_query_cursor_new());
-  ts_query_cursor_exec(cursor.get(), query.raw(), ts_tree_root_node(host.tree.get()));
+  TSNode root = ts_tree_root_node(host.tree.get());
+  if (within) {
+    ts_query_cursor_set_byte_range(cursor.get(), within->start, within->end);
+    root = queryStart(root, *within, query.maxPatternDepth());
+  }
+  ts_query_cursor_exec(cursor.get(), query.raw(), root);
   RegexScratch scratch;
   std::map<std::pair<std::uint32_t, std::string>, SyntaxLayer> combined;  // by pattern and language name
   TSQueryMatch match;
@@ -145,12 +151,196 @@ void build(SyntaxLayer& layer, const TextSource& text, const LanguageProvider* p
 }
 
 void reparse(SyntaxLayer& layer, const TSInputEdit& edit, const TextSource& text, const LanguageProvider* provider,
+             TSParser* parser, int depth, std::vector<ByteSpan>& changed);
+
+bool hasCombinedInjections(const TreeSitterQuery& query) {
+  for (std::uint32_t i = 0, n = ts_query_pattern_count(query.raw()); i < n; ++i) {
+    if (query.predicates(i).properties.contains("injection.combined")) return true;
+  }
+  return false;
+}
+
+TSPoint shiftPoint(TSPoint point, const TSInputEdit& edit) {
+  if (point.row != edit.old_end_point.row)
+    return {point.row - edit.old_end_point.row + edit.new_end_point.row, point.column};
+  return {edit.new_end_point.row, point.column - edit.old_end_point.column + edit.new_end_point.column};
+}
+
+// An injection the edit does not reach: it only moves with the text after the edit.
+void shiftLayer(SyntaxLayer& layer, const TSInputEdit& edit) {
+  if (layer.includedRanges.empty() || layer.includedRanges.front().start_byte < edit.old_end_byte) return;
+  for (auto& range : layer.includedRanges) {
+    range = {shiftPoint(range.start_point, edit), shiftPoint(range.end_point, edit),
+             range.start_byte - edit.old_end_byte + edit.new_end_byte,
+             range.end_byte - edit.old_end_byte + edit.new_end_byte};
+  }
+  if (layer.tree) ts_tree_edit(layer.tree.get(), &edit);
+  for (auto& injection : layer.injections) shiftLayer(injection, edit);
+}
+
+bool overlaps(ByteSpan a, ByteSpan b) { return a.start <= b.end && b.start <= a.end; }
+
+// Takes over the trees of `previous` (with its ranges as they lie in the new
+// text) for `injection`, found anew, and reparses it where the edit or its
+// ranges changed it.
+void reuse(SyntaxLayer& injection, SyntaxLayer&& previous, const std::vector<ByteSpan>& had, const TSInputEdit& edit,
+           const TextSource& text, const LanguageProvider* provider, TSParser* parser, int depth,
+           std::vector<ByteSpan>& changed) {
+  std::vector<ByteSpan> spans;
+  appendSpans(injection.includedRanges, spans);
+  for (const auto& span : spans) {
+    if (std::find(had.begin(), had.end(), span) == had.end()) changed.push_back(span);
+  }
+  for (const auto& span : had) {
+    if (std::find(spans.begin(), spans.end(), span) == spans.end()) changed.push_back(span);
+  }
+  bool touched = spans != had || overlaps(hull(spans), {edit.start_byte, edit.new_end_byte});
+  if (!touched) {
+    // The same text in the same place: nothing to parse again.
+    shiftLayer(previous, edit);
+    injection.tree = std::move(previous.tree);
+    injection.injections = std::move(previous.injections);
+    return;
+  }
+  injection.tree = std::move(previous.tree);
+  injection.injections = std::move(previous.injections);
+  reparse(injection, edit, text, provider, parser, depth + 1, changed);
+}
+
+// The same injection as before: same pattern and language, over the same stretch.
+bool sameInjection(const SyntaxLayer& old, ByteSpan had, const SyntaxLayer& found, ByteSpan wanted) {
+  return old.pattern == found.pattern && old.languageName == found.languageName && old.combined == found.combined &&
+         (found.combined || overlaps(had, wanted));
+}
+
+// Finds the injections anew over the whole host tree, reusing the old trees where it can.
+void refindAllInjections(SyntaxLayer& layer, const TSInputEdit& edit, const TextSource& text,
+                         const LanguageProvider* provider, TSParser* parser, int depth,
+                         std::vector<ByteSpan>& changed) {
+  std::vector<SyntaxLayer> previous = std::move(layer.injections);
+  std::vector<std::vector<ByteSpan>> previousSpans;
+  for (const auto& injection : previous) previousSpans.push_back(shiftedSpans(injection.includedRanges, edit));
+  std::vector<bool> reused(previous.size(), false);
+  layer.injections = findInjections(layer, text, *provider);
+  for (auto& injection : layer.injections) {
+    std::vector<ByteSpan> spans;
+    appendSpans(injection.includedRanges, spans);
+    ByteSpan wanted = hull(spans);
+    std::size_t match = previous.size();
+    for (std::size_t i = 0; i < previous.size() && match == previous.size(); ++i) {
+      if (!reused[i] && sameInjection(previous[i], hull(previousSpans[i]), injection, wanted)) match = i;
+    }
+    if (match == previous.size()) {
+      build(injection, text, provider, parser, depth + 1);
+      changed.insert(changed.end(), spans.begin(), spans.end());
+      continue;
+    }
+    reused[match] = true;
+    reuse(injection, std::move(previous[match]), previousSpans[match], edit, text, provider, parser, depth, changed);
+  }
+  for (std::size_t i = 0; i < previous.size(); ++i) {
+    if (!reused[i]) changed.insert(changed.end(), previousSpans[i].begin(), previousSpans[i].end());
+  }
+}
+
+// Looks for injections only where the host tree changed (`hostChanges`, and
+// the edit itself), as far as an injection pattern reaches from there; the
+// injections elsewhere keep their trees and only move with the text.
+void updateInjections(SyntaxLayer& layer, const TSTree* oldTree, const TSInputEdit& edit,
+                      std::vector<ByteSpan> hostChanges, const TextSource& text, const LanguageProvider* provider,
+                      TSParser* parser, int depth, std::vector<ByteSpan>& changed) {
+  const TreeSitterQuery& query = *layer.language->injectionsQuery;
+  hostChanges.push_back({edit.start_byte, edit.new_end_byte});
+  std::vector<ByteSpan> regions;
+  for (ByteSpan span : hostChanges) {
+    for (const TSTree* tree : {oldTree, static_cast<const TSTree*>(layer.tree.get())}) {
+      if (!tree) continue;
+      ByteSpan wide = patternReach(ts_tree_root_node(tree), span, query.maxPatternDepth());
+      span = {std::min(span.start, wide.start), std::max(span.end, wide.end)};
+    }
+    regions.push_back(span);
+  }
+  std::sort(regions.begin(), regions.end(), [](ByteSpan a, ByteSpan b) { return a.start < b.start; });
+  std::vector<ByteSpan> merged;
+  for (ByteSpan region : regions) {
+    if (!merged.empty() && region.start <= merged.back().end) {
+      merged.back().end = std::max(merged.back().end, region.end);
+    } else {
+      merged.push_back(region);
+    }
+  }
+
+  std::vector<SyntaxLayer> previous = std::move(layer.injections);
+  std::vector<std::vector<ByteSpan>> previousSpans;
+  std::vector<bool> affected(previous.size(), false);
+  for (std::size_t i = 0; i < previous.size(); ++i) {
+    previousSpans.push_back(shiftedSpans(previous[i].includedRanges, edit));
+    ByteSpan had = hull(previousSpans[i]);
+    affected[i] = std::any_of(merged.begin(), merged.end(), [&](ByteSpan region) { return overlaps(had, region); });
+  }
+  std::vector<SyntaxLayer> found;
+  for (ByteSpan region : merged) {
+    for (auto& injection : findInjections(layer, text, *provider, region)) {
+      // A match that reaches into two regions is found in both.
+      bool seen = std::any_of(found.begin(), found.end(), [&](const SyntaxLayer& other) {
+        return other.pattern == injection.pattern &&
+               other.includedRanges.front().start_byte == injection.includedRanges.front().start_byte;
+      });
+      if (!seen) found.push_back(std::move(injection));
+    }
+  }
+
+  std::vector<bool> reused(previous.size(), false);
+  for (auto& injection : found) {
+    std::vector<ByteSpan> spans;
+    appendSpans(injection.includedRanges, spans);
+    ByteSpan wanted = hull(spans);
+    // The old injections are in text order: look from the first that may overlap.
+    auto first = std::partition_point(previous.begin(), previous.end(), [&](const SyntaxLayer& old) {
+      std::size_t i = static_cast<std::size_t>(&old - previous.data());
+      return hull(previousSpans[i]).end < wanted.start;
+    });
+    std::size_t match = previous.size();
+    for (auto i = static_cast<std::size_t>(first - previous.begin()); i < previous.size(); ++i) {
+      ByteSpan had = hull(previousSpans[i]);
+      if (had.start > wanted.end) break;
+      if (!reused[i] && sameInjection(previous[i], had, injection, wanted)) {
+        match = i;
+        break;
+      }
+    }
+    if (match == previous.size()) {
+      build(injection, text, provider, parser, depth + 1);
+      changed.insert(changed.end(), spans.begin(), spans.end());
+      continue;
+    }
+    reused[match] = true;
+    reuse(injection, std::move(previous[match]), previousSpans[match], edit, text, provider, parser, depth, changed);
+  }
+  for (std::size_t i = 0; i < previous.size(); ++i) {
+    if (reused[i]) continue;
+    if (affected[i]) {
+      changed.insert(changed.end(), previousSpans[i].begin(), previousSpans[i].end());
+      continue;
+    }
+    shiftLayer(previous[i], edit);
+    found.push_back(std::move(previous[i]));
+  }
+  std::stable_sort(found.begin(), found.end(), [](const SyntaxLayer& a, const SyntaxLayer& b) {
+    return a.includedRanges.front().start_byte < b.includedRanges.front().start_byte;
+  });
+  layer.injections = std::move(found);
+}
+
+void reparse(SyntaxLayer& layer, const TSInputEdit& edit, const TextSource& text, const LanguageProvider* provider,
              TSParser* parser, int depth, std::vector<ByteSpan>& changed) {
   TreeOwner old = std::move(layer.tree);
   if (old) ts_tree_edit(old.get(), &edit);
   layer.tree = parse(layer, text, parser, old.get());
+  std::vector<ByteSpan> hostChanges;
   if (old && layer.tree) {
     for (ByteSpan span : changedSpans(old.get(), layer.tree.get(), edit)) {
+      hostChanges.push_back(span);
       if (const auto& query = layer.language->highlightsQuery) {
         // A changed node restyles every capture of a match it belongs to, in the old tree or the new.
         for (const TSTree* tree : {old.get(), layer.tree.get()}) {
@@ -165,46 +355,11 @@ void reparse(SyntaxLayer& layer, const TSInputEdit& edit, const TextSource& text
     if (layer.includedRanges.empty()) changed.push_back({0, text.byteLength()});
   }
   if (!provider || depth >= SyntaxLayers::kMaxInjectionDepth) return;
-
-  std::vector<SyntaxLayer> previous = std::move(layer.injections);
-  std::vector<std::vector<ByteSpan>> previousSpans;
-  for (const auto& injection : previous) previousSpans.push_back(shiftedSpans(injection.includedRanges, edit));
-  std::vector<bool> reused(previous.size(), false);
-  layer.injections = findInjections(layer, text, *provider);
-  for (auto& injection : layer.injections) {
-    std::vector<ByteSpan> spans;
-    appendSpans(injection.includedRanges, spans);
-    ByteSpan wanted = hull(spans);
-    // The same injection as before: same pattern and language, over the same stretch.
-    std::size_t match = previous.size();
-    for (std::size_t i = 0; i < previous.size() && match == previous.size(); ++i) {
-      const auto& old = previous[i];
-      if (reused[i] || old.pattern != injection.pattern || old.languageName != injection.languageName ||
-          old.combined != injection.combined) {
-        continue;
-      }
-      ByteSpan had = hull(previousSpans[i]);
-      if (injection.combined || (had.start <= wanted.end && wanted.start <= had.end)) match = i;
-    }
-    if (match == previous.size()) {
-      build(injection, text, provider, parser, depth + 1);
-      changed.insert(changed.end(), spans.begin(), spans.end());
-      continue;
-    }
-    reused[match] = true;
-    for (const auto& span : spans) {
-      if (std::find(previousSpans[match].begin(), previousSpans[match].end(), span) == previousSpans[match].end())
-        changed.push_back(span);
-    }
-    for (const auto& span : previousSpans[match]) {
-      if (std::find(spans.begin(), spans.end(), span) == spans.end()) changed.push_back(span);
-    }
-    injection.tree = std::move(previous[match].tree);
-    injection.injections = std::move(previous[match].injections);
-    reparse(injection, edit, text, provider, parser, depth + 1, changed);
-  }
-  for (std::size_t i = 0; i < previous.size(); ++i) {
-    if (!reused[i]) changed.insert(changed.end(), previousSpans[i].begin(), previousSpans[i].end());
+  const auto& query = layer.language->injectionsQuery;
+  if (old && layer.tree && query && !hasCombinedInjections(*query)) {
+    updateInjections(layer, old.get(), edit, std::move(hostChanges), text, provider, parser, depth, changed);
+  } else {
+    refindAllInjections(layer, edit, text, provider, parser, depth, changed);
   }
 }
 

@@ -101,7 +101,8 @@ std::string randomKeys(std::mt19937& random, const std::string& alphabet) {
 TEST(HighlightingDrift, RandomTypingMatchesAFreshStateWhereTheTreesAgree) {
   const std::vector<Typing> cases = {
       {"json", languages::json,
-       "[\n  {\"id\": 1, \"name\": \"a \\\"b\\\"\", \"tags\": [\"x\", true, null]},\n  {\"k\": -2.5e3, \"v\": \"w\"}\n]\n",
+       "[\n  {\"id\": 1, \"name\": \"a \\\"b\\\"\", \"tags\": [\"x\", true, null]},\n  {\"k\": -2.5e3, \"v\": "
+       "\"w\"}\n]\n",
        "ab1\"{}[]:, \\\n"},
       {"html", languages::html,
        "<html>\n<p class=\"c\">Hi <b>you</b></p>\n<script>let a = `t${1}`; // c\nf(/x+/, {k: 'v'});\n"
