@@ -21,17 +21,20 @@ constexpr std::uint16_t kUnstyled = HighlightSegment::kUnstyled;
 CapturePainter::CapturePainter(const TextSource& text, HighlightStyleTable& styles, std::size_t paintBatch)
     : text_(text), styles_(styles), paintBatch_(std::max<std::size_t>(paintBatch, 1)) {}
 
-std::vector<std::uint16_t> CapturePainter::stylesOf(const TreeSitterQuery& query) {
-  std::vector<std::uint16_t> idByCapture(ts_query_capture_count(query.raw()));
-  for (std::uint32_t i = 0; i < idByCapture.size(); ++i) idByCapture[i] = styles_.styleFor(query.captureName(i));
-  return idByCapture;
+const std::vector<std::uint16_t>& CapturePainter::stylesOf(const TreeSitterQuery& query) {
+  auto [it, added] = stylesByQuery_.try_emplace(&query);
+  if (added) {
+    it->second.resize(ts_query_capture_count(query.raw()));
+    for (std::uint32_t i = 0; i < it->second.size(); ++i) it->second[i] = styles_.styleFor(query.captureName(i));
+  }
+  return it->second;
 }
 
 void CapturePainter::paintSpan(const SyntaxLayers& layers, ByteSpan span) {
   painted_ = span;
   paintByByte_.assign(span.end > span.start ? span.end - span.start : 0, kUnstyled);
   layers.forEachLayer([&](const SyntaxLayer& layer) {
-    if (layer.tree && layer.language->highlightsQuery) {
+    if (layer.tree && layer.language->highlightsQuery && layer.reaches(span)) {
       paintHighlights(*layer.language->highlightsQuery, ts_tree_root_node(layer.tree.get()), span);
     }
   });
@@ -45,10 +48,10 @@ std::vector<HighlightSegment> CapturePainter::paint(const SyntaxLayers& layers, 
 }
 
 void CapturePainter::paintHighlights(const TreeSitterQuery& query, TSNode root, ByteSpan span) {
-  std::vector<std::uint16_t> idByCapture = stylesOf(query);
+  const std::vector<std::uint16_t>& idByCapture = stylesOf(query);
   QueryCursorOwner cursor(ts_query_cursor_new());
   ts_query_cursor_set_byte_range(cursor.get(), span.start, span.end);
-  ts_query_cursor_exec(cursor.get(), query.raw(), queryStart(root, span, query.maxPatternDepth()));
+  ts_query_cursor_exec(cursor.get(), query.raw(), queryStart(root, span));
 
   // Captures arrive in order of their start, so everything that starts before
   // the latest one can be painted without waiting for the rest of the text.

@@ -11,13 +11,12 @@ bool isLongList(TSNode node) { return ts_node_child_count(node) > kMaxQueriedChi
 
 }  // namespace
 
-TSNode queryStart(TSNode root, ByteSpan span, std::uint32_t patternDepth) {
+TSNode queryStart(TSNode root, ByteSpan span) {
   TSNode node = ts_node_descendant_for_byte_range(root, span.start, span.end);
   if (ts_node_is_null(node)) return root;
-  for (std::uint32_t level = 0;; ++level) {
+  for (;;) {
     TSNode parent = ts_node_parent(node);
-    if (ts_node_is_null(parent)) return node;
-    if (level >= patternDepth && isLongList(parent)) return node;
+    if (ts_node_is_null(parent) || isLongList(parent)) return node;
     node = parent;
   }
 }

@@ -10,12 +10,11 @@ namespace codeeditor {
 
 // Where a query over `span` of `root`'s tree starts. The runtime's query
 // cursor steps through every child of every node it enters, so starting at the
-// root costs as much as the longest list in the text. It starts instead far
-// enough above the innermost node holding the span that every pattern with a
-// capture there is rooted below it, and further up through ancestors of few
-// children. A node with more children (a long list) that holds the whole span
-// is not asked about: no shipped query captures such a node whole.
-TSNode queryStart(TSNode root, ByteSpan span, std::uint32_t patternDepth);
+// root costs as much as the longest list in the text. It starts instead at the
+// highest ancestor of the innermost node holding the span that is not in a
+// long list (more than 256 children): no shipped query has a pattern rooted at
+// such a list or captures it whole.
+TSNode queryStart(TSNode root, ByteSpan span);
 
 // `span` widened to every node a pattern no deeper than `patternDepth` can
 // reach from a node in it: the extent of the ancestor that many levels above

@@ -45,7 +45,7 @@ std::vector<SyntaxLayer> findInjections(const SyntaxLayer& host, const TextSourc
   TSNode root = ts_tree_root_node(host.tree.get());
   if (within) {
     ts_query_cursor_set_byte_range(cursor.get(), within->start, within->end);
-    root = queryStart(root, *within, query.maxPatternDepth());
+    root = queryStart(root, *within);
   }
   ts_query_cursor_exec(cursor.get(), query.raw(), root);
   RegexScratch scratch;

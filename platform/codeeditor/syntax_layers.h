@@ -2,6 +2,7 @@
 
 #include <tree_sitter/api.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,6 +34,14 @@ struct SyntaxLayer {
   std::string languageName;
   bool combined = false;
   std::vector<SyntaxLayer> injections;
+
+  // Whether the layer's text reaches into or touches `span`.
+  bool reaches(ByteSpan span) const {
+    if (includedRanges.empty()) return true;
+    return std::any_of(includedRanges.begin(), includedRanges.end(), [&](const TSRange& range) {
+      return range.start_byte <= span.end && span.start <= range.end_byte;
+    });
+  }
 };
 
 // The syntax trees of a text: its language and every language injected into
