@@ -114,6 +114,12 @@ TSInputEdit insertionAt(std::uint32_t at, TSPoint point) {
   return {at, at, at + 1, point, point, {point.row, point.column + 1}};
 }
 
+// The runtime's own edit and reparse with the old tree, with the parser's language and ranges as set.
+void editAndReparse(TSParser* parser, codeeditor::TreeOwner& tree, const std::string& text, const TSInputEdit& edit) {
+  ts_tree_edit(tree.get(), &edit);
+  tree.reset(ts_parser_parse_string(parser, tree.get(), text.data(), static_cast<std::uint32_t>(text.size())));
+}
+
 double bareLoop(std::string text, const std::vector<Keystroke>& keys) {
   codeeditor::ParserOwner parser(ts_parser_new());
   ts_parser_set_language(parser.get(), languages::json()->grammar);
@@ -129,9 +135,7 @@ double bareLoop(std::string text, const std::vector<Keystroke>& keys) {
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const auto& key = keys[i];
     text.insert(text.begin() + key.at, key.typed);
-    TSInputEdit edit = insertionAt(key.at, points[i]);
-    ts_tree_edit(tree.get(), &edit);
-    tree.reset(ts_parser_parse_string(parser.get(), tree.get(), text.data(), static_cast<std::uint32_t>(text.size())));
+    editAndReparse(parser.get(), tree, text, insertionAt(key.at, points[i]));
   }
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -169,13 +173,15 @@ double htmlBareLoop(std::string text, const std::vector<Keystroke>& keys) {
     }
   }
   ts_tree_cursor_delete(&cursor);
-  auto parseBody = [&](Body& body) {
+  auto useBody = [&](const Body& body) {
     ts_parser_set_language(parser.get(), body.grammar);
     ts_parser_set_included_ranges(parser.get(), &body.range, 1);
-    body.tree.reset(
-        ts_parser_parse_string(parser.get(), body.tree.get(), text.data(), static_cast<std::uint32_t>(text.size())));
   };
-  for (auto& body : bodies) parseBody(body);
+  for (auto& body : bodies) {
+    useBody(body);
+    body.tree.reset(
+        ts_parser_parse_string(parser.get(), nullptr, text.data(), static_cast<std::uint32_t>(text.size())));
+  }
   std::vector<codeeditor::TreeOwner> firstBodies;
   for (const auto& body : bodies) firstBodies.emplace_back(ts_tree_copy(body.tree.get()));
   std::vector<TSPoint> points = pointsOf(text, keys);
@@ -184,10 +190,9 @@ double htmlBareLoop(std::string text, const std::vector<Keystroke>& keys) {
     const auto& key = keys[i];
     text.insert(text.begin() + key.at, key.typed);
     TSInputEdit edit = insertionAt(key.at, points[i]);
-    ts_tree_edit(tree.get(), &edit);
     ts_parser_set_language(parser.get(), languages::html()->grammar);
     ts_parser_set_included_ranges(parser.get(), nullptr, 0);
-    tree.reset(ts_parser_parse_string(parser.get(), tree.get(), text.data(), static_cast<std::uint32_t>(text.size())));
+    editAndReparse(parser.get(), tree, text, edit);
     // Every body after the keystroke moves; the one holding it grows and is reparsed.
     auto holding = std::partition_point(bodies.begin(), bodies.end(),
                                         [&](const Body& body) { return body.range.end_byte < key.at; });
@@ -198,8 +203,8 @@ double htmlBareLoop(std::string text, const std::vector<Keystroke>& keys) {
     if (holding == bodies.end()) continue;
     ++holding->range.end_byte;
     ++holding->range.end_point.column;
-    ts_tree_edit(holding->tree.get(), &edit);
-    parseBody(*holding);
+    useBody(*holding);
+    editAndReparse(parser.get(), holding->tree, text, edit);
   }
   return std::chrono::duration<double>(Clock::now() - start).count();
 }

@@ -213,6 +213,20 @@ bool sameInjection(const SyntaxLayer& old, ByteSpan had, const SyntaxLayer& foun
          (found.combined || overlaps(had, wanted));
 }
 
+// Gives `injection` the trees of `previous[match]`, or builds it when `match` is none.
+void adoptOrBuild(SyntaxLayer& injection, std::size_t match, std::vector<SyntaxLayer>& previous,
+                  const std::vector<std::vector<ByteSpan>>& previousSpans, std::vector<bool>& reused,
+                  const TSInputEdit& edit, const TextSource& text, const LanguageProvider* provider, TSParser* parser,
+                  int depth, std::vector<ByteSpan>& changed) {
+  if (match == previous.size()) {
+    build(injection, text, provider, parser, depth + 1);
+    appendSpans(injection.includedRanges, changed);
+    return;
+  }
+  reused[match] = true;
+  reuse(injection, std::move(previous[match]), previousSpans[match], edit, text, provider, parser, depth, changed);
+}
+
 // Finds the injections anew over the whole host tree, reusing the old trees where it can.
 void refindAllInjections(SyntaxLayer& layer, const TSInputEdit& edit, const TextSource& text,
                          const LanguageProvider* provider, TSParser* parser, int depth,
@@ -230,13 +244,7 @@ void refindAllInjections(SyntaxLayer& layer, const TSInputEdit& edit, const Text
     for (std::size_t i = 0; i < previous.size() && match == previous.size(); ++i) {
       if (!reused[i] && sameInjection(previous[i], hull(previousSpans[i]), injection, wanted)) match = i;
     }
-    if (match == previous.size()) {
-      build(injection, text, provider, parser, depth + 1);
-      changed.insert(changed.end(), spans.begin(), spans.end());
-      continue;
-    }
-    reused[match] = true;
-    reuse(injection, std::move(previous[match]), previousSpans[match], edit, text, provider, parser, depth, changed);
+    adoptOrBuild(injection, match, previous, previousSpans, reused, edit, text, provider, parser, depth, changed);
   }
   for (std::size_t i = 0; i < previous.size(); ++i) {
     if (!reused[i]) changed.insert(changed.end(), previousSpans[i].begin(), previousSpans[i].end());
@@ -309,13 +317,7 @@ void updateInjections(SyntaxLayer& layer, const TSTree* oldTree, const TSInputEd
         break;
       }
     }
-    if (match == previous.size()) {
-      build(injection, text, provider, parser, depth + 1);
-      changed.insert(changed.end(), spans.begin(), spans.end());
-      continue;
-    }
-    reused[match] = true;
-    reuse(injection, std::move(previous[match]), previousSpans[match], edit, text, provider, parser, depth, changed);
+    adoptOrBuild(injection, match, previous, previousSpans, reused, edit, text, provider, parser, depth, changed);
   }
   for (std::size_t i = 0; i < previous.size(); ++i) {
     if (reused[i]) continue;
