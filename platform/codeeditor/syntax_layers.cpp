@@ -131,10 +131,9 @@ std::uint32_t shiftEnd(std::uint32_t byte, const TSInputEdit& edit) {
   return byte > edit.start_byte ? edit.new_end_byte : byte;
 }
 
-std::vector<ByteSpan> shiftedSpans(const std::vector<TSRange>& ranges, const TSInputEdit& edit) {
+std::vector<ByteSpan> spansOf(const std::vector<TSRange>& ranges) {
   std::vector<ByteSpan> spans;
-  for (const auto& range : ranges)
-    spans.push_back({shiftStart(range.start_byte, edit), shiftEnd(range.end_byte, edit)});
+  appendSpans(ranges, spans);
   return spans;
 }
 
@@ -150,7 +149,16 @@ void build(SyntaxLayer& layer, const TextSource& text, const LanguageProvider* p
   for (auto& injection : layer.injections) build(injection, text, provider, parser, depth + 1);
 }
 
-void reparse(SyntaxLayer& layer, const TSInputEdit& edit, const TextSource& text, const LanguageProvider* provider,
+// The differ needs only where the edits lie in the new text.
+TSInputEdit asEdit(ByteSpan edited) {
+  TSInputEdit edit{};
+  edit.start_byte = edited.start;
+  edit.old_end_byte = edited.end;
+  edit.new_end_byte = edited.end;
+  return edit;
+}
+
+void reparse(SyntaxLayer& layer, ByteSpan edited, const TextSource& text, const LanguageProvider* provider,
              TSParser* parser, int depth, std::vector<ByteSpan>& changed);
 
 bool hasCombinedInjections(const TreeSitterQuery& query) {
@@ -166,16 +174,24 @@ TSPoint shiftPoint(TSPoint point, const TSInputEdit& edit) {
   return {edit.new_end_point.row, point.column - edit.old_end_point.column + edit.new_end_point.column};
 }
 
-// An injection the edit does not reach: it only moves with the text after the edit.
-void shiftLayer(SyntaxLayer& layer, const TSInputEdit& edit) {
-  if (layer.includedRanges.empty() || layer.includedRanges.front().start_byte < edit.old_end_byte) return;
-  for (auto& range : layer.includedRanges) {
-    range = {shiftPoint(range.start_point, edit), shiftPoint(range.end_point, edit),
-             range.start_byte - edit.old_end_byte + edit.new_end_byte,
-             range.end_byte - edit.old_end_byte + edit.new_end_byte};
-  }
+TSRange shiftedRange(const TSRange& range, const TSInputEdit& edit) {
+  auto point = [&](std::uint32_t byte, TSPoint at, TSPoint inside) {
+    if (byte >= edit.old_end_byte) return shiftPoint(at, edit);
+    return byte > edit.start_byte ? inside : at;
+  };
+  return {point(range.start_byte, range.start_point, edit.start_point),
+          point(range.end_byte, range.end_point, edit.new_end_point), shiftStart(range.start_byte, edit),
+          shiftEnd(range.end_byte, edit)};
+}
+
+// Moves a layer's tree and ranges, and its injections', with the text; a
+// stretch the edit replaced is parsed again by the next reparse.
+void editLayer(SyntaxLayer& layer, const TSInputEdit& edit) {
+  auto& ranges = layer.includedRanges;
+  if (!ranges.empty() && ranges.back().end_byte < edit.start_byte) return;
+  for (auto& range : ranges) range = shiftedRange(range, edit);
   if (layer.tree) ts_tree_edit(layer.tree.get(), &edit);
-  for (auto& injection : layer.injections) shiftLayer(injection, edit);
+  for (auto& injection : layer.injections) editLayer(injection, edit);
 }
 
 bool overlaps(ByteSpan a, ByteSpan b) { return a.start <= b.end && b.start <= a.end; }
@@ -183,7 +199,7 @@ bool overlaps(ByteSpan a, ByteSpan b) { return a.start <= b.end && b.start <= a.
 // Takes over the trees of `previous` (with its ranges as they lie in the new
 // text) for `injection`, found anew, and reparses it where the edit or its
 // ranges changed it.
-void reuse(SyntaxLayer& injection, SyntaxLayer&& previous, const std::vector<ByteSpan>& had, const TSInputEdit& edit,
+void reuse(SyntaxLayer& injection, SyntaxLayer&& previous, const std::vector<ByteSpan>& had, ByteSpan edited,
            const TextSource& text, const LanguageProvider* provider, TSParser* parser, int depth,
            std::vector<ByteSpan>& changed) {
   std::vector<ByteSpan> spans;
@@ -194,17 +210,16 @@ void reuse(SyntaxLayer& injection, SyntaxLayer&& previous, const std::vector<Byt
   for (const auto& span : had) {
     if (std::find(spans.begin(), spans.end(), span) == spans.end()) changed.push_back(span);
   }
-  bool touched = spans != had || overlaps(hull(spans), {edit.start_byte, edit.new_end_byte});
+  bool touched = spans != had || overlaps(hull(spans), edited);
   if (!touched) {
     // The same text in the same place: nothing to parse again.
-    shiftLayer(previous, edit);
     injection.tree = std::move(previous.tree);
     injection.injections = std::move(previous.injections);
     return;
   }
   injection.tree = std::move(previous.tree);
   injection.injections = std::move(previous.injections);
-  reparse(injection, edit, text, provider, parser, depth + 1, changed);
+  reparse(injection, edited, text, provider, parser, depth + 1, changed);
 }
 
 // The same injection as before: same pattern and language, over the same stretch.
@@ -215,25 +230,24 @@ bool sameInjection(const SyntaxLayer& old, ByteSpan had, const SyntaxLayer& foun
 
 // Gives `injection` the trees of `previous[match]`, or builds it when `match` is none.
 void adoptOrBuild(SyntaxLayer& injection, std::size_t match, std::vector<SyntaxLayer>& previous,
-                  const std::vector<std::vector<ByteSpan>>& previousSpans, std::vector<bool>& reused,
-                  const TSInputEdit& edit, const TextSource& text, const LanguageProvider* provider, TSParser* parser,
-                  int depth, std::vector<ByteSpan>& changed) {
+                  const std::vector<std::vector<ByteSpan>>& previousSpans, std::vector<bool>& reused, ByteSpan edited,
+                  const TextSource& text, const LanguageProvider* provider, TSParser* parser, int depth,
+                  std::vector<ByteSpan>& changed) {
   if (match == previous.size()) {
     build(injection, text, provider, parser, depth + 1);
     appendSpans(injection.includedRanges, changed);
     return;
   }
   reused[match] = true;
-  reuse(injection, std::move(previous[match]), previousSpans[match], edit, text, provider, parser, depth, changed);
+  reuse(injection, std::move(previous[match]), previousSpans[match], edited, text, provider, parser, depth, changed);
 }
 
 // Finds the injections anew over the whole host tree, reusing the old trees where it can.
-void refindAllInjections(SyntaxLayer& layer, const TSInputEdit& edit, const TextSource& text,
-                         const LanguageProvider* provider, TSParser* parser, int depth,
-                         std::vector<ByteSpan>& changed) {
+void refindAllInjections(SyntaxLayer& layer, ByteSpan edited, const TextSource& text, const LanguageProvider* provider,
+                         TSParser* parser, int depth, std::vector<ByteSpan>& changed) {
   std::vector<SyntaxLayer> previous = std::move(layer.injections);
   std::vector<std::vector<ByteSpan>> previousSpans;
-  for (const auto& injection : previous) previousSpans.push_back(shiftedSpans(injection.includedRanges, edit));
+  for (const auto& injection : previous) previousSpans.push_back(spansOf(injection.includedRanges));
   std::vector<bool> reused(previous.size(), false);
   layer.injections = findInjections(layer, text, *provider);
   for (auto& injection : layer.injections) {
@@ -244,7 +258,7 @@ void refindAllInjections(SyntaxLayer& layer, const TSInputEdit& edit, const Text
     for (std::size_t i = 0; i < previous.size() && match == previous.size(); ++i) {
       if (!reused[i] && sameInjection(previous[i], hull(previousSpans[i]), injection, wanted)) match = i;
     }
-    adoptOrBuild(injection, match, previous, previousSpans, reused, edit, text, provider, parser, depth, changed);
+    adoptOrBuild(injection, match, previous, previousSpans, reused, edited, text, provider, parser, depth, changed);
   }
   for (std::size_t i = 0; i < previous.size(); ++i) {
     if (!reused[i]) changed.insert(changed.end(), previousSpans[i].begin(), previousSpans[i].end());
@@ -254,11 +268,11 @@ void refindAllInjections(SyntaxLayer& layer, const TSInputEdit& edit, const Text
 // Looks for injections only where the host tree changed (`hostChanges`, and
 // the edit itself), as far as an injection pattern reaches from there; the
 // injections elsewhere keep their trees and only move with the text.
-void updateInjections(SyntaxLayer& layer, const TSTree* oldTree, const TSInputEdit& edit,
-                      std::vector<ByteSpan> hostChanges, const TextSource& text, const LanguageProvider* provider,
-                      TSParser* parser, int depth, std::vector<ByteSpan>& changed) {
+void updateInjections(SyntaxLayer& layer, const TSTree* oldTree, ByteSpan edited, std::vector<ByteSpan> hostChanges,
+                      const TextSource& text, const LanguageProvider* provider, TSParser* parser, int depth,
+                      std::vector<ByteSpan>& changed) {
   const TreeSitterQuery& query = *layer.language->injectionsQuery;
-  hostChanges.push_back({edit.start_byte, edit.new_end_byte});
+  hostChanges.push_back(edited);
   std::vector<ByteSpan> regions;
   for (ByteSpan span : hostChanges) {
     for (const TSTree* tree : {oldTree, static_cast<const TSTree*>(layer.tree.get())}) {
@@ -282,7 +296,7 @@ void updateInjections(SyntaxLayer& layer, const TSTree* oldTree, const TSInputEd
   std::vector<std::vector<ByteSpan>> previousSpans;
   std::vector<bool> affected(previous.size(), false);
   for (std::size_t i = 0; i < previous.size(); ++i) {
-    previousSpans.push_back(shiftedSpans(previous[i].includedRanges, edit));
+    previousSpans.push_back(spansOf(previous[i].includedRanges));
     ByteSpan had = hull(previousSpans[i]);
     affected[i] = std::any_of(merged.begin(), merged.end(), [&](ByteSpan region) { return overlaps(had, region); });
   }
@@ -317,7 +331,7 @@ void updateInjections(SyntaxLayer& layer, const TSTree* oldTree, const TSInputEd
         break;
       }
     }
-    adoptOrBuild(injection, match, previous, previousSpans, reused, edit, text, provider, parser, depth, changed);
+    adoptOrBuild(injection, match, previous, previousSpans, reused, edited, text, provider, parser, depth, changed);
   }
   for (std::size_t i = 0; i < previous.size(); ++i) {
     if (reused[i]) continue;
@@ -325,7 +339,6 @@ void updateInjections(SyntaxLayer& layer, const TSTree* oldTree, const TSInputEd
       changed.insert(changed.end(), previousSpans[i].begin(), previousSpans[i].end());
       continue;
     }
-    shiftLayer(previous[i], edit);
     found.push_back(std::move(previous[i]));
   }
   std::stable_sort(found.begin(), found.end(), [](const SyntaxLayer& a, const SyntaxLayer& b) {
@@ -334,14 +347,13 @@ void updateInjections(SyntaxLayer& layer, const TSTree* oldTree, const TSInputEd
   layer.injections = std::move(found);
 }
 
-void reparse(SyntaxLayer& layer, const TSInputEdit& edit, const TextSource& text, const LanguageProvider* provider,
+void reparse(SyntaxLayer& layer, ByteSpan edited, const TextSource& text, const LanguageProvider* provider,
              TSParser* parser, int depth, std::vector<ByteSpan>& changed) {
   TreeOwner old = std::move(layer.tree);
-  if (old) ts_tree_edit(old.get(), &edit);
   layer.tree = parse(layer, text, parser, old.get());
   std::vector<ByteSpan> hostChanges;
   if (old && layer.tree) {
-    for (ByteSpan span : changedSpans(old.get(), layer.tree.get(), edit)) {
+    for (ByteSpan span : changedSpans(old.get(), layer.tree.get(), asEdit(edited))) {
       hostChanges.push_back(span);
       if (const auto& query = layer.language->highlightsQuery) {
         // A changed node restyles every capture of a match it belongs to, in the old tree or the new.
@@ -359,9 +371,9 @@ void reparse(SyntaxLayer& layer, const TSInputEdit& edit, const TextSource& text
   if (!provider || depth >= SyntaxLayers::kMaxInjectionDepth) return;
   const auto& query = layer.language->injectionsQuery;
   if (old && layer.tree && query && !hasCombinedInjections(*query)) {
-    updateInjections(layer, old.get(), edit, std::move(hostChanges), text, provider, parser, depth, changed);
+    updateInjections(layer, old.get(), edited, std::move(hostChanges), text, provider, parser, depth, changed);
   } else {
-    refindAllInjections(layer, edit, text, provider, parser, depth, changed);
+    refindAllInjections(layer, edited, text, provider, parser, depth, changed);
   }
 }
 
@@ -395,10 +407,19 @@ SyntaxLayers SyntaxLayers::copy() const {
   return copy;
 }
 
-std::vector<ByteSpan> SyntaxLayers::applyEdit(const TSInputEdit& edit, const TextSource& text, TSParser* parser) {
+void SyntaxLayers::edit(const TSInputEdit& edit) {
+  if (root_) editLayer(*root_, edit);
+}
+
+std::vector<ByteSpan> SyntaxLayers::reparse(ByteSpan edited, const TextSource& text, TSParser* parser) {
   std::vector<ByteSpan> changed;
-  if (root_) reparse(*root_, edit, text, provider_.get(), parser, 0, changed);
+  if (root_) codeeditor::reparse(*root_, edited, text, provider_.get(), parser, 0, changed);
   return changed;
+}
+
+std::vector<ByteSpan> SyntaxLayers::applyEdit(const TSInputEdit& edit, const TextSource& text, TSParser* parser) {
+  this->edit(edit);
+  return reparse({edit.start_byte, edit.new_end_byte}, text, parser);
 }
 
 }  // namespace codeeditor

@@ -62,9 +62,15 @@ class SyntaxLayers {
   // Shallow copies of the trees: the copy can be edited without touching this one.
   SyntaxLayers copy() const;
 
-  // After `text` changed by `edit`: edits every tree, reparses it with its
-  // old tree and finds the injections anew. Returns the byte spans of the new
-  // text whose highlighting may differ from before, in no order.
+  // The text changed by `edit`: moves every tree and injected range with it,
+  // without parsing. Any number of edits may come before the next reparse.
+  void edit(const TSInputEdit& edit);
+  // Reparses every tree with its edited old one and looks for injections
+  // where the host trees changed; `edited` holds every stretch of `text`
+  // (the new text) that the edits since the last parse wrote. Returns the byte
+  // spans of `text` whose highlighting may differ from before, in no order.
+  std::vector<ByteSpan> reparse(ByteSpan edited, const TextSource& text, TSParser* parser);
+  // Both, for one edit.
   std::vector<ByteSpan> applyEdit(const TSInputEdit& edit, const TextSource& text, TSParser* parser);
 
   // Null for plain text.
