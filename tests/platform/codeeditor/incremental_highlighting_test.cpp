@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/codeeditor/text_view.h"
+#include "platform/foundation/run_loop.h"
 #include "platform/languages/language_definitions.h"
 #include "tests/platform/codeeditor/highlighting_comparison.h"
 #include "tests/platform/codeeditor/text_view_fixtures.h"
@@ -21,7 +22,9 @@ std::shared_ptr<const EditorState> stateOf(const std::string& text, bool html) {
   return testing::stateOf(text, languages::json(), nullptr);
 }
 
+// Waits for the reparse to land, then compares.
 void expectAsFromScratch(const TextView& view, bool html, const std::string& context) {
+  foundation::RunLoop::main().run();
   auto scratch = stateOf(view.text(), html);
   ASSERT_EQ(named(view.highlightRuns(), view.highlightStyles()),
             named(scratch->highlightRuns(), scratch->highlightStyles()))
@@ -90,6 +93,7 @@ TEST(IncrementalHighlighting, RepaintsOnlyWhereTheCapturesChanged) {
     view.setState(state);
     view.setSelectedRange({c.at, 0});
     press(view, c.typed);
+    foundation::RunLoop::main().run();
     // The units whose capture differs from before; the typed ones had none.
     auto before = namePerUnit(named(state->highlightRuns(), state->highlightStyles()), summarize(state->text()).utf16);
     auto after = namePerUnit(named(view.highlightRuns(), view.highlightStyles()), view.length().value);
@@ -169,6 +173,45 @@ TEST(IncrementalHighlighting, InjectedBodiesFollowTheirHostElements) {
       view.insertText(c.typed);
     }
     expectAsFromScratch(view, true, c.name);
+  }
+}
+
+TEST(IncrementalHighlighting, KeysReturnBeforeTheReparseLands) {
+  const std::string text = R"({"a": 12, "b": true})";
+  auto state = stateOf(text, false);
+  auto runsOf = [](const TextView& view) { return named(view.highlightRuns(), view.highlightStyles()); };
+  {
+    // The runs move with the text at once; the reparse paints the typed character later.
+    TextView view;
+    view.setState(state);
+    view.setSelectedRange({3, 0});
+    press(view, "xy");
+    auto moved = runsOf(view);
+    ASSERT_GE(moved.size(), 3u);
+    EXPECT_EQ(moved[0], (testing::NamedRun{1, 2, "string.special.key"}));
+    EXPECT_EQ(moved[1], (testing::NamedRun{5, 1, "string.special.key"}));
+    EXPECT_EQ(moved[2], (testing::NamedRun{8, 2, "number"}));
+    expectAsFromScratch(view, false, "after the keys");
+  }
+  {
+    // A state set while a parse runs wins over the parse.
+    TextView view;
+    view.setState(state);
+    view.setSelectedRange({1, 0});
+    press(view, "[");
+    auto other = stateOf(R"([1, "x"])", false);
+    view.setState(other);
+    foundation::RunLoop::main().run();
+    EXPECT_EQ(runsOf(view), named(other->highlightRuns(), other->highlightStyles()));
+  }
+  {
+    // A view gone before its parse lands.
+    auto view = std::make_unique<TextView>();
+    view->setState(state);
+    view->setSelectedRange({1, 0});
+    press(*view, "\"k\": 0, ");
+    view.reset();
+    foundation::RunLoop::main().run();
   }
 }
 
