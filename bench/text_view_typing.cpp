@@ -209,7 +209,12 @@ double htmlBareLoop(std::string text, const std::vector<Keystroke>& keys) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-double textViewLoop(const std::string& text, const std::string& textType, const std::vector<Keystroke>& keys) {
+struct Timing {
+  double keys = 1e9;     // the keystrokes themselves, all on the main thread
+  double catchUp = 1e9;  // from the last keystroke until the highlighting has caught up
+};
+
+Timing textViewLoop(const std::string& text, const std::string& textType, const std::vector<Keystroke>& keys) {
   codeeditor::TextView view;
   view.setState(editor::makeEditorState({text, textType, 14}));
   auto start = Clock::now();
@@ -217,7 +222,10 @@ double textViewLoop(const std::string& text, const std::string& textType, const 
     view.setSelectedRange({{key.at}, 0});
     view.insertText(std::string(1, key.typed));
   }
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  auto typed = Clock::now();
+  foundation::RunLoop::main().run();  // the parse lands
+  return {std::chrono::duration<double>(typed - start).count(),
+          std::chrono::duration<double>(Clock::now() - typed).count()};
 }
 
 // The editor view as the host makes it, its state installed from the `text`
@@ -243,19 +251,20 @@ using BareLoop = double (*)(std::string, const std::vector<Keystroke>&);
 void compare(const char* label, const std::string& text, const std::string& textType,
              const std::vector<Keystroke>& keys, int rounds, BareLoop bareLoop) {
   double bare = 1e9;
-  double view = 1e9;
+  Timing view;
   double editorView = 1e9;
   for (int round = 0; round < rounds; ++round) {
     bare = std::min(bare, bareLoop(text, keys));
-    view = std::min(view, textViewLoop(text, textType, keys));
+    Timing once = textViewLoop(text, textType, keys);
+    view = {std::min(view.keys, once.keys), std::min(view.catchUp, once.catchUp)};
     editorView = std::min(editorView, editorViewLoop(text, textType, keys));
   }
   auto each = [&](double seconds) { return seconds * 1e6 / double(keys.size()); };
   std::printf(
-      "%-9s %zu bytes, %zu keystrokes: bare %8.1f ms (%6.1f us each)  text view %8.1f ms (%6.1f us each, %4.2fx)  "
-      "editor view %8.1f ms (%6.1f us each, %4.2fx)\n",
-      label, text.size(), keys.size(), bare * 1e3, each(bare), view * 1e3, each(view), view / bare, editorView * 1e3,
-      each(editorView), editorView / bare);
+      "%-9s %zu bytes, %zu keystrokes: bare %8.1f ms (%7.1f us each)  main thread per keystroke: text view %7.1f us, "
+      "editor view %7.1f us  caught up %7.1f ms after the last (%4.2fx one bare keystroke)\n",
+      label, text.size(), keys.size(), bare * 1e3, each(bare), each(view.keys), each(editorView), view.catchUp * 1e3,
+      view.catchUp * 1e6 / each(bare));
 }
 
 }  // namespace
@@ -266,7 +275,9 @@ int main(int argc, char** argv) {
   int count = argc > 1 ? std::atoi(argv[1]) : 1000;
   int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
   std::string text = jsonText(1 << 20);
-  std::printf("target: the editor view at most 1.5x the bare loop; all of it is main-thread time\n");
+  std::printf(
+      "targets: at most 1 ms of main-thread time per keystroke; caught up at most 1.5x one bare keystroke after the "
+      "last\n");
   compare("valid", text, "json", keystrokes(text, count, kJsonPlaces), rounds, bareLoop);
   std::string broken = text;
   broken.insert(broken.begin() + static_cast<std::ptrdiff_t>(broken.size() / 2), '{');

@@ -10,13 +10,8 @@
 namespace codeeditor {
 namespace {
 
-// Sorted, with overlapping and touching spans joined and empty ones dropped.
-std::vector<ByteSpan> joined(std::vector<ByteSpan> spans, std::uint32_t length) {
-  for (auto& span : spans) {
-    span.end = std::min(span.end, length);
-    span.start = std::min(span.start, span.end);
-  }
-  std::erase_if(spans, [](const ByteSpan& span) { return span.start == span.end; });
+// Sorted, with overlapping and touching spans joined.
+std::vector<ByteSpan> joined(std::vector<ByteSpan> spans) {
   std::sort(spans.begin(), spans.end(), [](const ByteSpan& a, const ByteSpan& b) { return a.start < b.start; });
   std::vector<ByteSpan> out;
   for (const auto& span : spans) {
@@ -40,7 +35,12 @@ ByteSpan moved(ByteSpan span, const TSInputEdit& edit) {
   return {shift(span.start, false), shift(span.end, true)};
 }
 
-ByteSpan hullOf(ByteSpan a, ByteSpan b) { return {std::min(a.start, b.start), std::max(a.end, b.end)}; }
+// `written` moved with `edit`, and the stretch it wrote added, in text order, not overlapping.
+void addWritten(std::vector<ByteSpan>& written, const TSInputEdit& edit) {
+  for (auto& span : written) span = moved(span, edit);
+  written.push_back({edit.start_byte, edit.new_end_byte});
+  written = joined(std::move(written));
+}
 
 }  // namespace
 
@@ -48,7 +48,7 @@ ByteSpan hullOf(ByteSpan a, ByteSpan b) { return {std::min(a.start, b.start), st
 struct SyntaxHighlighter::Parse {
   SyntaxLayers layers;
   std::string text;
-  ByteSpan edited;
+  std::vector<ByteSpan> edited;
   std::uint64_t generation = 0;
 };
 
@@ -62,8 +62,8 @@ void SyntaxHighlighter::install(const EditorState& state) {
   styles_ = state.styleTable();
   map_ = HighlightMap(highlightSegments(state.text(), state.highlightRuns()));
   lastRepaint_.clear();
-  stale_.reset();
-  unparsed_.reset();
+  stale_.clear();
+  unparsed_.clear();
   sinceParseBegan_.clear();
   ++generation_;
 }
@@ -73,28 +73,28 @@ void SyntaxHighlighter::applyEdit(const TSInputEdit& edit) {
   map_.replace({edit.start_byte}, {edit.old_end_byte}, {{inserted, HighlightSegment::kUnstyled}});
   if (!layers_.root()) return;
   layers_.edit(edit);
-  ByteSpan written{edit.start_byte, edit.new_end_byte};
-  for (auto* stretch : {&stale_, &unparsed_}) *stretch = *stretch ? hullOf(moved(**stretch, edit), written) : written;
+  addWritten(stale_, edit);
+  addWritten(unparsed_, edit);
   if (parsing_) sinceParseBegan_.push_back(edit);
   startParse();
 }
 
 void SyntaxHighlighter::catchUp() {
-  if (!stale_) return;
+  if (stale_.empty()) return;
   ++generation_;
-  ByteSpan edited = *stale_;
-  stale_.reset();
-  unparsed_.reset();
+  std::vector<ByteSpan> edited = std::move(stale_);
+  stale_.clear();
+  unparsed_.clear();
   sinceParseBegan_.clear();
   std::vector<ByteSpan> spans = layers_.reparse(edited, text_, parser_.get());
   repaint(std::move(spans), edited);
 }
 
 void SyntaxHighlighter::startParse() {
-  if (parsing_ || !unparsed_) return;
+  if (parsing_ || unparsed_.empty()) return;
   parsing_ = true;
-  auto parse = std::make_shared<Parse>(Parse{layers_.copy(), text_.string(), *unparsed_, generation_});
-  unparsed_.reset();
+  auto parse = std::make_shared<Parse>(Parse{layers_.copy(), text_.string(), std::move(unparsed_), generation_});
+  unparsed_.clear();
   sinceParseBegan_.clear();
   std::weak_ptr<SyntaxHighlighter*> self = self_;
   foundation::DispatchQueue::global(foundation::QualityOfService::userInitiated).async([parse, self] {
@@ -114,11 +114,11 @@ void SyntaxHighlighter::land(Parse& parse, std::vector<ByteSpan> spans) {
   parsing_ = false;
   if (parse.generation == generation_) {
     // The edits typed meanwhile move the result as they moved the trees here.
-    ByteSpan edited = parse.edited;
+    std::vector<ByteSpan> edited = std::move(parse.edited);
     for (const auto& edit : sinceParseBegan_) {
       parse.layers.edit(edit);
       for (auto& span : spans) span = moved(span, edit);
-      edited = moved(edited, edit);
+      for (auto& span : edited) span = moved(span, edit);
     }
     layers_ = std::move(parse.layers);
     stale_ = unparsed_;
@@ -128,15 +128,22 @@ void SyntaxHighlighter::land(Parse& parse, std::vector<ByteSpan> spans) {
   startParse();
 }
 
-void SyntaxHighlighter::repaint(std::vector<ByteSpan> spans, ByteSpan edited) {
+void SyntaxHighlighter::repaint(std::vector<ByteSpan> spans, const std::vector<ByteSpan>& edited) {
   lastRepaint_.clear();
   CapturePainter painter(text_, styles_);
   // The characters on both sides of the edits, and every capture holding them:
   // their text changed, so their matches may have too.
-  ByteSpan around{edited.start > 0 ? edited.start - 1 : 0, edited.end + 1};
-  spans.push_back(around);
-  spans.push_back(patternReach(layers_, around));
-  for (const auto& span : joined(std::move(spans), text_.byteLength())) {
+  for (ByteSpan written : edited) {
+    ByteSpan around{written.start > 0 ? written.start - 1 : 0, written.end + 1};
+    spans.push_back(around);
+    spans.push_back(patternReach(layers_, around));
+  }
+  for (auto& span : spans) {
+    span.end = std::min(span.end, text_.byteLength());
+    span.start = std::min(span.start, span.end);
+  }
+  std::erase_if(spans, [](const ByteSpan& span) { return span.start == span.end; });
+  for (const auto& span : joined(std::move(spans))) {
     std::vector<HighlightSegment> segments = painter.paint(layers_, span);
     ByteSpan changed = changedPart(span, segments);
     if (changed.start == changed.end) continue;

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "platform/codeeditor/editor_state.h"
@@ -52,8 +51,8 @@ class SyntaxHighlighter {
   struct Parse;
   void startParse();
   void land(Parse& parse, std::vector<ByteSpan> spans);
-  // Paints `spans` and the stretch the parsed edits wrote, with every capture around it.
-  void repaint(std::vector<ByteSpan> spans, ByteSpan edited);
+  // Paints `spans` and the stretches the parsed edits wrote, with every capture around them.
+  void repaint(std::vector<ByteSpan> spans, const std::vector<ByteSpan>& edited);
   // The stretch of `span` whose segments differ from the map's.
   ByteSpan changedPart(ByteSpan span, const std::vector<HighlightSegment>& segments) const;
 
@@ -65,8 +64,8 @@ class SyntaxHighlighter {
   std::vector<ByteSpan> lastRepaint_;
   // What the edits wrote, in the current text: since the trees here were
   // last parsed, and since the last parse began.
-  std::optional<ByteSpan> stale_;
-  std::optional<ByteSpan> unparsed_;
+  std::vector<ByteSpan> stale_;
+  std::vector<ByteSpan> unparsed_;
   bool parsing_ = false;
   // The edits made after the running parse took its copy of the text.
   std::vector<TSInputEdit> sinceParseBegan_;

@@ -137,10 +137,14 @@ std::vector<ByteSpan> spansOf(const std::vector<TSRange>& ranges) {
   return spans;
 }
 
+// In text order.
 ByteSpan hull(const std::vector<ByteSpan>& spans) {
   if (spans.empty()) return {};
   return {spans.front().start, spans.back().end};
 }
+
+// The stretches the edits since the last parse wrote, in text order.
+using Edited = std::vector<ByteSpan>;
 
 void build(SyntaxLayer& layer, const TextSource& text, const LanguageProvider* provider, TSParser* parser, int depth) {
   layer.tree = parse(layer, text, parser, nullptr);
@@ -150,15 +154,16 @@ void build(SyntaxLayer& layer, const TextSource& text, const LanguageProvider* p
 }
 
 // The differ needs only where the edits lie in the new text.
-TSInputEdit asEdit(ByteSpan edited) {
+TSInputEdit asEdit(const Edited& edited) {
+  ByteSpan all = hull(edited);
   TSInputEdit edit{};
-  edit.start_byte = edited.start;
-  edit.old_end_byte = edited.end;
-  edit.new_end_byte = edited.end;
+  edit.start_byte = all.start;
+  edit.old_end_byte = all.end;
+  edit.new_end_byte = all.end;
   return edit;
 }
 
-void reparse(SyntaxLayer& layer, ByteSpan edited, const TextSource& text, const LanguageProvider* provider,
+void reparse(SyntaxLayer& layer, const Edited& edited, const TextSource& text, const LanguageProvider* provider,
              TSParser* parser, int depth, std::vector<ByteSpan>& changed);
 
 bool hasCombinedInjections(const TreeSitterQuery& query) {
@@ -199,7 +204,7 @@ bool overlaps(ByteSpan a, ByteSpan b) { return a.start <= b.end && b.start <= a.
 // Takes over the trees of `previous` (with its ranges as they lie in the new
 // text) for `injection`, found anew, and reparses it where the edit or its
 // ranges changed it.
-void reuse(SyntaxLayer& injection, SyntaxLayer&& previous, const std::vector<ByteSpan>& had, ByteSpan edited,
+void reuse(SyntaxLayer& injection, SyntaxLayer&& previous, const std::vector<ByteSpan>& had, const Edited& edited,
            const TextSource& text, const LanguageProvider* provider, TSParser* parser, int depth,
            std::vector<ByteSpan>& changed) {
   std::vector<ByteSpan> spans;
@@ -210,7 +215,9 @@ void reuse(SyntaxLayer& injection, SyntaxLayer&& previous, const std::vector<Byt
   for (const auto& span : had) {
     if (std::find(spans.begin(), spans.end(), span) == spans.end()) changed.push_back(span);
   }
-  bool touched = spans != had || overlaps(hull(spans), edited);
+  ByteSpan extent = hull(spans);
+  bool touched =
+      spans != had || std::any_of(edited.begin(), edited.end(), [&](ByteSpan span) { return overlaps(extent, span); });
   if (!touched) {
     // The same text in the same place: nothing to parse again.
     injection.tree = std::move(previous.tree);
@@ -230,9 +237,9 @@ bool sameInjection(const SyntaxLayer& old, ByteSpan had, const SyntaxLayer& foun
 
 // Gives `injection` the trees of `previous[match]`, or builds it when `match` is none.
 void adoptOrBuild(SyntaxLayer& injection, std::size_t match, std::vector<SyntaxLayer>& previous,
-                  const std::vector<std::vector<ByteSpan>>& previousSpans, std::vector<bool>& reused, ByteSpan edited,
-                  const TextSource& text, const LanguageProvider* provider, TSParser* parser, int depth,
-                  std::vector<ByteSpan>& changed) {
+                  const std::vector<std::vector<ByteSpan>>& previousSpans, std::vector<bool>& reused,
+                  const Edited& edited, const TextSource& text, const LanguageProvider* provider, TSParser* parser,
+                  int depth, std::vector<ByteSpan>& changed) {
   if (match == previous.size()) {
     build(injection, text, provider, parser, depth + 1);
     appendSpans(injection.includedRanges, changed);
@@ -243,8 +250,9 @@ void adoptOrBuild(SyntaxLayer& injection, std::size_t match, std::vector<SyntaxL
 }
 
 // Finds the injections anew over the whole host tree, reusing the old trees where it can.
-void refindAllInjections(SyntaxLayer& layer, ByteSpan edited, const TextSource& text, const LanguageProvider* provider,
-                         TSParser* parser, int depth, std::vector<ByteSpan>& changed) {
+void refindAllInjections(SyntaxLayer& layer, const Edited& edited, const TextSource& text,
+                         const LanguageProvider* provider, TSParser* parser, int depth,
+                         std::vector<ByteSpan>& changed) {
   std::vector<SyntaxLayer> previous = std::move(layer.injections);
   std::vector<std::vector<ByteSpan>> previousSpans;
   for (const auto& injection : previous) previousSpans.push_back(spansOf(injection.includedRanges));
@@ -268,11 +276,11 @@ void refindAllInjections(SyntaxLayer& layer, ByteSpan edited, const TextSource& 
 // Looks for injections only where the host tree changed (`hostChanges`, and
 // the edit itself), as far as an injection pattern reaches from there; the
 // injections elsewhere keep their trees and only move with the text.
-void updateInjections(SyntaxLayer& layer, const TSTree* oldTree, ByteSpan edited, std::vector<ByteSpan> hostChanges,
-                      const TextSource& text, const LanguageProvider* provider, TSParser* parser, int depth,
-                      std::vector<ByteSpan>& changed) {
+void updateInjections(SyntaxLayer& layer, const TSTree* oldTree, const Edited& edited,
+                      std::vector<ByteSpan> hostChanges, const TextSource& text, const LanguageProvider* provider,
+                      TSParser* parser, int depth, std::vector<ByteSpan>& changed) {
   const TreeSitterQuery& query = *layer.language->injectionsQuery;
-  hostChanges.push_back(edited);
+  hostChanges.insert(hostChanges.end(), edited.begin(), edited.end());
   std::vector<ByteSpan> regions;
   for (ByteSpan span : hostChanges) {
     for (const TSTree* tree : {oldTree, static_cast<const TSTree*>(layer.tree.get())}) {
@@ -347,7 +355,7 @@ void updateInjections(SyntaxLayer& layer, const TSTree* oldTree, ByteSpan edited
   layer.injections = std::move(found);
 }
 
-void reparse(SyntaxLayer& layer, ByteSpan edited, const TextSource& text, const LanguageProvider* provider,
+void reparse(SyntaxLayer& layer, const Edited& edited, const TextSource& text, const LanguageProvider* provider,
              TSParser* parser, int depth, std::vector<ByteSpan>& changed) {
   TreeOwner old = std::move(layer.tree);
   layer.tree = parse(layer, text, parser, old.get());
@@ -411,7 +419,8 @@ void SyntaxLayers::edit(const TSInputEdit& edit) {
   if (root_) editLayer(*root_, edit);
 }
 
-std::vector<ByteSpan> SyntaxLayers::reparse(ByteSpan edited, const TextSource& text, TSParser* parser) {
+std::vector<ByteSpan> SyntaxLayers::reparse(const std::vector<ByteSpan>& edited, const TextSource& text,
+                                            TSParser* parser) {
   std::vector<ByteSpan> changed;
   if (root_) codeeditor::reparse(*root_, edited, text, provider_.get(), parser, 0, changed);
   return changed;
@@ -419,7 +428,7 @@ std::vector<ByteSpan> SyntaxLayers::reparse(ByteSpan edited, const TextSource& t
 
 std::vector<ByteSpan> SyntaxLayers::applyEdit(const TSInputEdit& edit, const TextSource& text, TSParser* parser) {
   this->edit(edit);
-  return reparse({edit.start_byte, edit.new_end_byte}, text, parser);
+  return reparse({{edit.start_byte, edit.new_end_byte}}, text, parser);
 }
 
 }  // namespace codeeditor

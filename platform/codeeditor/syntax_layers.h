@@ -66,10 +66,11 @@ class SyntaxLayers {
   // without parsing. Any number of edits may come before the next reparse.
   void edit(const TSInputEdit& edit);
   // Reparses every tree with its edited old one and looks for injections
-  // where the host trees changed; `edited` holds every stretch of `text`
-  // (the new text) that the edits since the last parse wrote. Returns the byte
-  // spans of `text` whose highlighting may differ from before, in no order.
-  std::vector<ByteSpan> reparse(ByteSpan edited, const TextSource& text, TSParser* parser);
+  // where the host trees changed; `edited` holds the stretches of `text` (the
+  // new text) that the edits since the last parse wrote, in text order, not
+  // overlapping. Returns the byte spans of `text` whose highlighting may
+  // differ from before, in no order.
+  std::vector<ByteSpan> reparse(const std::vector<ByteSpan>& edited, const TextSource& text, TSParser* parser);
   // Both, for one edit.
   std::vector<ByteSpan> applyEdit(const TSInputEdit& edit, const TextSource& text, TSParser* parser);
 
