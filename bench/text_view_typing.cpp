@@ -3,7 +3,10 @@
 // against a bare loop making the same insertions in a tree-sitter tree of the
 // same text (edit, then reparse with the old tree); and the same typing into
 // the editor view, whose delegate answers, toolbar rebuild and change-report
-// scheduling follow every character. Run by hand:
+// scheduling follow every character. The same for 1 MiB of JSON after a
+// character that broke its structure, and for 1 MiB of HTML with about 10,000
+// script and style bodies, typed into the bodies, whose bare loop reparses the
+// HTML tree and the one body edited. Run by hand:
 // build/bin/bench_text_view_typing
 #include <tree_sitter/api.h>
 
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "editor/code_editor_view.h"
+#include "editor/editor_state_building.h"
 #include "platform/codeeditor/text_view.h"
 #include "platform/codeeditor/tree_sitter_owners.h"
 #include "platform/foundation/run_loop.h"
@@ -34,6 +38,16 @@ std::string jsonText(std::size_t size) {
   return text + "{}]\n";
 }
 
+// Small elements, each with a script and a style body.
+std::string htmlText(std::size_t size) {
+  const std::string unit =
+      "<div class=\"c\"><p>Some <b>text</b></p></div>\n<script>const total = f(a, 1);</script>\n"
+      "<style>.c { margin: 4px; }</style>\n";
+  std::string text = "<!DOCTYPE html>\n<html>\n";
+  while (text.size() < size) text += unit;
+  return text + "</html>\n";
+}
+
 struct Keystroke {
   std::uint32_t at;  // a byte offset, which is also the UTF-16 offset: the text is ASCII
   char typed;
@@ -43,16 +57,20 @@ struct Keystroke {
 // the text stays valid JSON: a letter in a string, a digit in a number, a
 // space after a comma. The places are found in a copy of the text that takes
 // each insertion in turn.
-std::vector<Keystroke> keystrokes(std::string text, int count) {
-  struct Place {
-    const char* after;
-    char typed;
-  };
-  const Place places[] = {{"\"name\": \"sam", 'a'}, {"\"id\": 12", '1'}, {", \"ok", ' '}, {"\"tags\": [\"", 'e'}};
+struct Place {
+  const char* after;
+  char typed;
+};
+const Place kJsonPlaces[] = {{"\"name\": \"sam", 'a'}, {"\"id\": 12", '1'}, {", \"ok", ' '}, {"\"tags\": [\"", 'e'}};
+// In the bodies: a letter in a name, a digit in a length.
+const Place kHtmlPlaces[] = {{"const tot", 'a'}, {"margin: 4", '1'}, {"f(a, 1", '2'}};
+
+template <std::size_t N>
+std::vector<Keystroke> keystrokes(std::string text, int count, const Place (&places)[N]) {
   std::mt19937 random(42);
   std::vector<Keystroke> out;
   for (int i = 0; i < count; ++i) {
-    const Place& place = places[static_cast<std::size_t>(i) % std::size(places)];
+    const Place& place = places[static_cast<std::size_t>(i) % N];
     auto found = text.find(place.after, random() % text.size());
     if (found == std::string::npos) found = text.find(place.after);
     auto at = static_cast<std::uint32_t>(found + std::char_traits<char>::length(place.after));
@@ -82,6 +100,26 @@ TSPoint pointIn(const std::string& text, std::uint32_t byte) {
   return {row, byte - start};
 }
 
+// Rows are counted once up front: the bare loops are charged only the parser's work and the string's.
+std::vector<TSPoint> pointsOf(std::string text, const std::vector<Keystroke>& keys) {
+  std::vector<TSPoint> points;
+  for (const auto& key : keys) {
+    points.push_back(pointIn(text, key.at));
+    text.insert(text.begin() + key.at, key.typed);
+  }
+  return points;
+}
+
+TSInputEdit insertionAt(std::uint32_t at, TSPoint point) {
+  return {at, at, at + 1, point, point, {point.row, point.column + 1}};
+}
+
+// The runtime's own edit and reparse with the old tree, with the parser's language and ranges as set.
+void editAndReparse(TSParser* parser, codeeditor::TreeOwner& tree, const std::string& text, const TSInputEdit& edit) {
+  ts_tree_edit(tree.get(), &edit);
+  tree.reset(ts_parser_parse_string(parser, tree.get(), text.data(), static_cast<std::uint32_t>(text.size())));
+}
+
 double bareLoop(std::string text, const std::vector<Keystroke>& keys) {
   codeeditor::ParserOwner parser(ts_parser_new());
   ts_parser_set_language(parser.get(), languages::json()->grammar);
@@ -92,41 +130,109 @@ double bareLoop(std::string text, const std::vector<Keystroke>& keys) {
   // without a copy of its first tree kept the same way, the bare loop would
   // pay for rebalancing that the text view never does.
   codeeditor::TreeOwner firstTree(ts_tree_copy(tree.get()));
-  // Rows are counted once up front: the bare loop is charged only the parser's work and the string's.
-  std::vector<TSPoint> points;
-  {
-    std::string copy = text;
-    for (const auto& key : keys) {
-      points.push_back(pointIn(copy, key.at));
-      copy.insert(copy.begin() + key.at, key.typed);
-    }
-  }
+  std::vector<TSPoint> points = pointsOf(text, keys);
   auto start = Clock::now();
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const auto& key = keys[i];
     text.insert(text.begin() + key.at, key.typed);
-    TSInputEdit edit{key.at, key.at, key.at + 1, points[i], points[i], {points[i].row, points[i].column + 1}};
-    ts_tree_edit(tree.get(), &edit);
-    tree.reset(ts_parser_parse_string(parser.get(), tree.get(), text.data(), static_cast<std::uint32_t>(text.size())));
+    editAndReparse(parser.get(), tree, text, insertionAt(key.at, points[i]));
   }
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-double textViewLoop(const std::string& text, const std::vector<Keystroke>& keys) {
+// The HTML tree edited and reparsed, and the one body each keystroke lands in.
+double htmlBareLoop(std::string text, const std::vector<Keystroke>& keys) {
+  struct Body {
+    TSRange range;
+    const TSLanguage* grammar;
+    codeeditor::TreeOwner tree;
+  };
+  codeeditor::ParserOwner parser(ts_parser_new());
+  ts_parser_set_language(parser.get(), languages::html()->grammar);
+  codeeditor::TreeOwner tree(
+      ts_parser_parse_string(parser.get(), nullptr, text.data(), static_cast<std::uint32_t>(text.size())));
+  codeeditor::TreeOwner firstTree(ts_tree_copy(tree.get()));
+  std::vector<Body> bodies;
+  TSTreeCursor cursor = ts_tree_cursor_new(ts_tree_root_node(tree.get()));
+  for (bool more = true; more;) {
+    TSNode node = ts_tree_cursor_current_node(&cursor);
+    std::string type = ts_node_type(node);
+    if (type == "raw_text") {
+      bool script = std::string(ts_node_type(ts_node_parent(node))) == "script_element";
+      bodies.push_back(
+          {{ts_node_start_point(node), ts_node_end_point(node), ts_node_start_byte(node), ts_node_end_byte(node)},
+           script ? languages::javascript()->grammar : languages::css()->grammar,
+           nullptr});
+    }
+    if (ts_tree_cursor_goto_first_child(&cursor)) continue;
+    while (!ts_tree_cursor_goto_next_sibling(&cursor)) {
+      if (!ts_tree_cursor_goto_parent(&cursor)) {
+        more = false;
+        break;
+      }
+    }
+  }
+  ts_tree_cursor_delete(&cursor);
+  auto useBody = [&](const Body& body) {
+    ts_parser_set_language(parser.get(), body.grammar);
+    ts_parser_set_included_ranges(parser.get(), &body.range, 1);
+  };
+  for (auto& body : bodies) {
+    useBody(body);
+    body.tree.reset(
+        ts_parser_parse_string(parser.get(), nullptr, text.data(), static_cast<std::uint32_t>(text.size())));
+  }
+  std::vector<codeeditor::TreeOwner> firstBodies;
+  for (const auto& body : bodies) firstBodies.emplace_back(ts_tree_copy(body.tree.get()));
+  std::vector<TSPoint> points = pointsOf(text, keys);
+  auto start = Clock::now();
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const auto& key = keys[i];
+    text.insert(text.begin() + key.at, key.typed);
+    TSInputEdit edit = insertionAt(key.at, points[i]);
+    ts_parser_set_language(parser.get(), languages::html()->grammar);
+    ts_parser_set_included_ranges(parser.get(), nullptr, 0);
+    editAndReparse(parser.get(), tree, text, edit);
+    // Every body after the keystroke moves; the one holding it grows and is reparsed.
+    auto holding = std::partition_point(bodies.begin(), bodies.end(),
+                                        [&](const Body& body) { return body.range.end_byte < key.at; });
+    for (auto body = holding + 1; body < bodies.end(); ++body) {
+      ++body->range.start_byte;
+      ++body->range.end_byte;
+    }
+    if (holding == bodies.end()) continue;
+    ++holding->range.end_byte;
+    ++holding->range.end_point.column;
+    useBody(*holding);
+    editAndReparse(parser.get(), holding->tree, text, edit);
+  }
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct Timing {
+  double keys = 1e9;     // the keystrokes themselves, all on the main thread
+  double catchUp = 1e9;  // from the last keystroke until the highlighting has caught up
+};
+
+Timing textViewLoop(const std::string& text, const std::string& textType, const std::vector<Keystroke>& keys) {
   codeeditor::TextView view;
-  view.setState(std::make_shared<codeeditor::EditorState>(text, nullptr, languages::json(), nullptr));
+  view.setState(editor::makeEditorState({text, textType, 14}));
   auto start = Clock::now();
   for (const auto& key : keys) {
     view.setSelectedRange({{key.at}, 0});
     view.insertText(std::string(1, key.typed));
   }
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  auto typed = Clock::now();
+  foundation::RunLoop::main().run();  // the parse lands
+  return {std::chrono::duration<double>(typed - start).count(),
+          std::chrono::duration<double>(Clock::now() - typed).count()};
 }
 
 // The editor view as the host makes it, its state installed from the `text`
 // prop; each keystroke goes through the view's delegate answers.
-double editorViewLoop(const std::string& text, const std::vector<Keystroke>& keys) {
+double editorViewLoop(const std::string& text, const std::string& textType, const std::vector<Keystroke>& keys) {
   auto view = editor::CodeEditorView::initWithBridge(nullptr);
+  view->setTextType(textType);
   view->setText(text);
   foundation::RunLoop::main().run();  // the state is built and installed
   codeeditor::TextView& textView = view->textView();
@@ -140,21 +246,25 @@ double editorViewLoop(const std::string& text, const std::vector<Keystroke>& key
   return seconds;
 }
 
-void compare(const char* label, const std::string& text, const std::vector<Keystroke>& keys, int rounds) {
+using BareLoop = double (*)(std::string, const std::vector<Keystroke>&);
+
+void compare(const char* label, const std::string& text, const std::string& textType,
+             const std::vector<Keystroke>& keys, int rounds, BareLoop bareLoop) {
   double bare = 1e9;
-  double view = 1e9;
+  Timing view;
   double editorView = 1e9;
   for (int round = 0; round < rounds; ++round) {
     bare = std::min(bare, bareLoop(text, keys));
-    view = std::min(view, textViewLoop(text, keys));
-    editorView = std::min(editorView, editorViewLoop(text, keys));
+    Timing once = textViewLoop(text, textType, keys);
+    view = {std::min(view.keys, once.keys), std::min(view.catchUp, once.catchUp)};
+    editorView = std::min(editorView, editorViewLoop(text, textType, keys));
   }
   auto each = [&](double seconds) { return seconds * 1e6 / double(keys.size()); };
   std::printf(
-      "%-9s %zu bytes, %zu keystrokes: bare %8.1f ms (%6.1f us each)  text view %8.1f ms (%6.1f us each, %4.2fx)  "
-      "editor view %8.1f ms (%6.1f us each, %4.2fx)\n",
-      label, text.size(), keys.size(), bare * 1e3, each(bare), view * 1e3, each(view), view / bare, editorView * 1e3,
-      each(editorView), editorView / bare);
+      "%-9s %zu bytes, %zu keystrokes: bare %8.1f ms (%7.1f us each)  main thread per keystroke: text view %7.1f us, "
+      "editor view %7.1f us  caught up %7.1f ms after the last (%4.2fx one bare keystroke)\n",
+      label, text.size(), keys.size(), bare * 1e3, each(bare), each(view.keys), each(editorView), view.catchUp * 1e3,
+      view.catchUp * 1e6 / each(bare));
 }
 
 }  // namespace
@@ -165,8 +275,17 @@ int main(int argc, char** argv) {
   int count = argc > 1 ? std::atoi(argv[1]) : 1000;
   int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
   std::string text = jsonText(1 << 20);
-  std::printf("target: the editor view at most 1.5x the bare loop\n");
-  compare("valid", text, keystrokes(text, count), rounds);
-  if (argc > 3 && std::string(argv[3]) == "anywhere") compare("anywhere", text, anywhere(text.size(), count), rounds);
+  std::printf(
+      "targets: at most 1 ms of main-thread time per keystroke; caught up at most 1.5x one bare keystroke after the "
+      "last\n");
+  compare("valid", text, "json", keystrokes(text, count, kJsonPlaces), rounds, bareLoop);
+  std::string broken = text;
+  broken.insert(broken.begin() + static_cast<std::ptrdiff_t>(broken.size() / 2), '{');
+  compare("broken", broken, "json", keystrokes(broken, count, kJsonPlaces), rounds, bareLoop);
+  std::string html = htmlText(1 << 20);
+  compare("html", html, "html", keystrokes(html, count, kHtmlPlaces), rounds, htmlBareLoop);
+  if (argc > 3 && std::string(argv[3]) == "anywhere") {
+    compare("anywhere", text, "json", anywhere(text.size(), count), rounds, bareLoop);
+  }
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/codeeditor/pattern_reach.h"
 #include "platform/codeeditor/tree_sitter_owners.h"
 
 namespace codeeditor {
@@ -15,42 +16,25 @@ struct PaintOp {
 };
 
 constexpr std::uint16_t kUnstyled = HighlightSegment::kUnstyled;
-constexpr std::uint32_t kMaxQueriedChildren = 256;
-
-// Where a query over `span` starts. The runtime's query cursor steps through
-// every child of every node it enters, so starting at the root costs as much
-// as the longest list in the text. It starts instead far enough above the
-// innermost node holding the span that every pattern with a capture there is
-// rooted below it, and further up through ancestors of few children. A node
-// with more children (a long list) that holds the whole span is not asked
-// about: no shipped query captures such a node whole.
-TSNode queryStart(TSNode root, ByteSpan span, std::uint32_t patternDepth) {
-  TSNode node = ts_node_descendant_for_byte_range(root, span.start, span.end);
-  if (ts_node_is_null(node)) return root;
-  for (std::uint32_t level = 0;; ++level) {
-    TSNode parent = ts_node_parent(node);
-    if (ts_node_is_null(parent)) return node;
-    if (level >= patternDepth && ts_node_child_count(parent) > kMaxQueriedChildren) return node;
-    node = parent;
-  }
-}
-
 }  // namespace
 
 CapturePainter::CapturePainter(const TextSource& text, HighlightStyleTable& styles, std::size_t paintBatch)
     : text_(text), styles_(styles), paintBatch_(std::max<std::size_t>(paintBatch, 1)) {}
 
-std::vector<std::uint16_t> CapturePainter::stylesOf(const TreeSitterQuery& query) {
-  std::vector<std::uint16_t> idByCapture(ts_query_capture_count(query.raw()));
-  for (std::uint32_t i = 0; i < idByCapture.size(); ++i) idByCapture[i] = styles_.styleFor(query.captureName(i));
-  return idByCapture;
+const std::vector<std::uint16_t>& CapturePainter::stylesOf(const TreeSitterQuery& query) {
+  auto [it, added] = stylesByQuery_.try_emplace(&query);
+  if (added) {
+    it->second.resize(ts_query_capture_count(query.raw()));
+    for (std::uint32_t i = 0; i < it->second.size(); ++i) it->second[i] = styles_.styleFor(query.captureName(i));
+  }
+  return it->second;
 }
 
 void CapturePainter::paintSpan(const SyntaxLayers& layers, ByteSpan span) {
   painted_ = span;
   paintByByte_.assign(span.end > span.start ? span.end - span.start : 0, kUnstyled);
   layers.forEachLayer([&](const SyntaxLayer& layer) {
-    if (layer.tree && layer.language->highlightsQuery) {
+    if (layer.tree && layer.language->highlightsQuery && layer.reaches(span)) {
       paintHighlights(*layer.language->highlightsQuery, ts_tree_root_node(layer.tree.get()), span);
     }
   });
@@ -64,10 +48,10 @@ std::vector<HighlightSegment> CapturePainter::paint(const SyntaxLayers& layers, 
 }
 
 void CapturePainter::paintHighlights(const TreeSitterQuery& query, TSNode root, ByteSpan span) {
-  std::vector<std::uint16_t> idByCapture = stylesOf(query);
+  const std::vector<std::uint16_t>& idByCapture = stylesOf(query);
   QueryCursorOwner cursor(ts_query_cursor_new());
   ts_query_cursor_set_byte_range(cursor.get(), span.start, span.end);
-  ts_query_cursor_exec(cursor.get(), query.raw(), queryStart(root, span, query.maxPatternDepth()));
+  ts_query_cursor_exec(cursor.get(), query.raw(), queryStart(root, span));
 
   // Captures arrive in order of their start, so everything that starts before
   // the latest one can be painted without waiting for the rest of the text.
@@ -104,32 +88,6 @@ void CapturePainter::paintHighlights(const TreeSitterQuery& query, TSNode root, 
     pending.push_back({start, ts_node_end_byte(capture.node), match.pattern_index, id});
   }
   paintBefore(UINT32_MAX);
-}
-
-ByteSpan CapturePainter::widenToCaptures(const SyntaxLayers& layers, ByteSpan span) {
-  ByteSpan wide = span;
-  layers.forEachLayer([&](const SyntaxLayer& layer) {
-    if (!layer.tree || !layer.language->highlightsQuery) return;
-    const TreeSitterQuery& query = *layer.language->highlightsQuery;
-    std::vector<std::uint16_t> idByCapture = stylesOf(query);
-    QueryCursorOwner cursor(ts_query_cursor_new());
-    ts_query_cursor_set_byte_range(cursor.get(), span.start, span.end);
-    ts_query_cursor_exec(cursor.get(), query.raw(),
-                         queryStart(ts_tree_root_node(layer.tree.get()), span, query.maxPatternDepth()));
-    // Predicates are not asked: a capture that drew here before may have stopped matching.
-    TSQueryMatch match;
-    std::uint32_t captureIndex = 0;
-    while (ts_query_cursor_next_capture(cursor.get(), &match, &captureIndex)) {
-      const TSQueryCapture& capture = match.captures[captureIndex];
-      if (idByCapture[capture.index] == kUnstyled) continue;
-      std::uint32_t start = ts_node_start_byte(capture.node);
-      std::uint32_t end = ts_node_end_byte(capture.node);
-      if (start >= span.end || end <= span.start) continue;
-      wide.start = std::min(wide.start, start);
-      wide.end = std::max(wide.end, end);
-    }
-  });
-  return wide;
 }
 
 }  // namespace codeeditor

@@ -3,6 +3,7 @@
 #include <tree_sitter/api.h>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/codeeditor/highlight_map.h"
@@ -51,12 +52,10 @@ class CapturePainter {
     if (segment.bytes > 0) visit(ByteOffset{start}, segment);
   }
 
-  // `span` widened to hold every drawn capture node that overlaps it, in any layer.
-  ByteSpan widenToCaptures(const SyntaxLayers& layers, ByteSpan span);
-
  private:
   void paintHighlights(const TreeSitterQuery& query, TSNode root, ByteSpan span);
-  std::vector<std::uint16_t> stylesOf(const TreeSitterQuery& query);
+  // The style of each of the query's captures, looked up once per painter.
+  const std::vector<std::uint16_t>& stylesOf(const TreeSitterQuery& query);
 
   const TextSource& text_;
   HighlightStyleTable& styles_;
@@ -64,6 +63,7 @@ class CapturePainter {
   ByteSpan painted_;
   std::vector<std::uint16_t> paintByByte_;  // for the span last painted
   RegexScratch scratch_;
+  std::unordered_map<const TreeSitterQuery*, std::vector<std::uint16_t>> stylesByQuery_;
 };
 
 }  // namespace codeeditor

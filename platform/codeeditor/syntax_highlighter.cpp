@@ -3,17 +3,15 @@
 #include <algorithm>
 
 #include "platform/codeeditor/capture_painter.h"
+#include "platform/codeeditor/pattern_reach.h"
+#include "platform/codeeditor/text_source.h"
+#include "platform/foundation/dispatch_queue.h"
 
 namespace codeeditor {
 namespace {
 
-// Sorted, with overlapping and touching spans joined and empty ones dropped.
-std::vector<ByteSpan> joined(std::vector<ByteSpan> spans, std::uint32_t length) {
-  for (auto& span : spans) {
-    span.end = std::min(span.end, length);
-    span.start = std::min(span.start, span.end);
-  }
-  std::erase_if(spans, [](const ByteSpan& span) { return span.start == span.end; });
+// Sorted, with overlapping and touching spans joined.
+std::vector<ByteSpan> joined(std::vector<ByteSpan> spans) {
   std::sort(spans.begin(), spans.end(), [](const ByteSpan& a, const ByteSpan& b) { return a.start < b.start; });
   std::vector<ByteSpan> out;
   for (const auto& span : spans) {
@@ -26,31 +24,126 @@ std::vector<ByteSpan> joined(std::vector<ByteSpan> spans, std::uint32_t length) 
   return out;
 }
 
+// Where a position of the text before `edit` lies after it; positions inside
+// the replaced bytes widen to the whole new stretch.
+ByteSpan moved(ByteSpan span, const TSInputEdit& edit) {
+  auto shift = [&](std::uint32_t byte, bool isEnd) {
+    if (byte >= edit.old_end_byte) return byte - edit.old_end_byte + edit.new_end_byte;
+    if (byte <= edit.start_byte) return byte;
+    return isEnd ? edit.new_end_byte : edit.start_byte;
+  };
+  return {shift(span.start, false), shift(span.end, true)};
+}
+
+// `written` moved with `edit`, and the stretch it wrote added, in text order, not overlapping.
+void addWritten(std::vector<ByteSpan>& written, const TSInputEdit& edit) {
+  for (auto& span : written) span = moved(span, edit);
+  written.push_back({edit.start_byte, edit.new_end_byte});
+  written = joined(std::move(written));
+}
+
 }  // namespace
 
-SyntaxHighlighter::SyntaxHighlighter() : styles_(nullptr), parser_(ts_parser_new()) {}
+// A parse on its way: the trees and text it started from and what the edits had written.
+struct SyntaxHighlighter::Parse {
+  SyntaxLayers layers;
+  std::string text;
+  std::vector<ByteSpan> edited;
+  std::uint64_t generation = 0;
+};
+
+SyntaxHighlighter::SyntaxHighlighter(const TextStorage& text)
+    : text_(text), styles_(nullptr), parser_(ts_parser_new()), self_(std::make_shared<SyntaxHighlighter*>(this)) {}
+
+SyntaxHighlighter::~SyntaxHighlighter() = default;
 
 void SyntaxHighlighter::install(const EditorState& state) {
   layers_ = state.syntaxLayers().copy();
   styles_ = state.styleTable();
   map_ = HighlightMap(highlightSegments(state.text(), state.highlightRuns()));
   lastRepaint_.clear();
+  stale_.clear();
+  unparsed_.clear();
+  sinceParseBegan_.clear();
+  ++generation_;
 }
 
-void SyntaxHighlighter::applyEdit(const TSInputEdit& edit, const TextStorage& text) {
-  lastRepaint_.clear();
+void SyntaxHighlighter::applyEdit(const TSInputEdit& edit) {
   std::uint32_t inserted = edit.new_end_byte - edit.start_byte;
   map_.replace({edit.start_byte}, {edit.old_end_byte}, {{inserted, HighlightSegment::kUnstyled}});
   if (!layers_.root()) return;
+  layers_.edit(edit);
+  addWritten(stale_, edit);
+  addWritten(unparsed_, edit);
+  if (parsing_) sinceParseBegan_.push_back(edit);
+  startParse();
+}
 
-  std::vector<ByteSpan> spans = layers_.applyEdit(edit, text, parser_.get());
-  CapturePainter painter(text, styles_);
-  // The characters on both sides of the edit, and every capture holding them:
+void SyntaxHighlighter::catchUp() {
+  if (stale_.empty()) return;
+  ++generation_;
+  std::vector<ByteSpan> edited = std::move(stale_);
+  stale_.clear();
+  unparsed_.clear();
+  sinceParseBegan_.clear();
+  std::vector<ByteSpan> spans = layers_.reparse(edited, text_, parser_.get());
+  repaint(std::move(spans), edited);
+}
+
+void SyntaxHighlighter::startParse() {
+  if (parsing_ || unparsed_.empty()) return;
+  parsing_ = true;
+  auto parse = std::make_shared<Parse>(Parse{layers_.copy(), text_.string(), std::move(unparsed_), generation_});
+  unparsed_.clear();
+  sinceParseBegan_.clear();
+  std::weak_ptr<SyntaxHighlighter*> self = self_;
+  foundation::DispatchQueue::global(foundation::QualityOfService::userInitiated).async([parse, self] {
+    std::vector<ByteSpan> spans;
+    {
+      ParserOwner parser(ts_parser_new());
+      StringTextSource text(parse->text);
+      spans = parse->layers.reparse(parse->edited, text, parser.get());
+    }
+    foundation::DispatchQueue::main().async([parse, self, spans = std::move(spans)]() mutable {
+      if (auto highlighter = self.lock()) (*highlighter)->land(*parse, std::move(spans));
+    });
+  });
+}
+
+void SyntaxHighlighter::land(Parse& parse, std::vector<ByteSpan> spans) {
+  parsing_ = false;
+  if (parse.generation == generation_) {
+    // The edits typed meanwhile move the result as they moved the trees here.
+    std::vector<ByteSpan> edited = std::move(parse.edited);
+    for (const auto& edit : sinceParseBegan_) {
+      parse.layers.edit(edit);
+      for (auto& span : spans) span = moved(span, edit);
+      for (auto& span : edited) span = moved(span, edit);
+    }
+    layers_ = std::move(parse.layers);
+    stale_ = unparsed_;
+    repaint(std::move(spans), edited);
+  }
+  sinceParseBegan_.clear();
+  startParse();
+}
+
+void SyntaxHighlighter::repaint(std::vector<ByteSpan> spans, const std::vector<ByteSpan>& edited) {
+  lastRepaint_.clear();
+  CapturePainter painter(text_, styles_);
+  // The characters on both sides of the edits, and every capture holding them:
   // their text changed, so their matches may have too.
-  ByteSpan around{edit.start_byte > 0 ? edit.start_byte - 1 : 0, edit.new_end_byte + 1};
-  spans.push_back(around);
-  spans.push_back(painter.widenToCaptures(layers_, around));
-  for (const auto& span : joined(std::move(spans), text.byteLength())) {
+  for (ByteSpan written : edited) {
+    ByteSpan around{written.start > 0 ? written.start - 1 : 0, written.end + 1};
+    spans.push_back(around);
+    spans.push_back(patternReach(layers_, around));
+  }
+  for (auto& span : spans) {
+    span.end = std::min(span.end, text_.byteLength());
+    span.start = std::min(span.start, span.end);
+  }
+  std::erase_if(spans, [](const ByteSpan& span) { return span.start == span.end; });
+  for (const auto& span : joined(std::move(spans))) {
     std::vector<HighlightSegment> segments = painter.paint(layers_, span);
     ByteSpan changed = changedPart(span, segments);
     if (changed.start == changed.end) continue;
@@ -89,8 +182,8 @@ ByteSpan SyntaxHighlighter::changedPart(ByteSpan span, const std::vector<Highlig
   return {span.start + head, span.end - std::min(tail, length - head)};
 }
 
-std::vector<HighlightRun> SyntaxHighlighter::runs(const TextStorage& text) const {
-  return highlightRuns(text, [&](auto visit) { map_.forEachSegment({0}, {map_.byteLength()}, visit); });
+std::vector<HighlightRun> SyntaxHighlighter::runs() const {
+  return highlightRuns(text_, [&](auto visit) { map_.forEachSegment({0}, {map_.byteLength()}, visit); });
 }
 
 }  // namespace codeeditor

@@ -2,6 +2,8 @@
 
 #include <tree_sitter/api.h>
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/codeeditor/editor_state.h"
@@ -14,34 +16,63 @@
 
 namespace codeeditor {
 
-// Keeps a text's highlighting current while it is edited: edits the syntax
-// trees, reparses them with their old trees and repaints only where the
-// captures may have changed. Main thread only.
+// Keeps a text's highlighting current while it is edited. An edit moves the
+// syntax trees and the highlighting with the text at once; the reparse runs
+// on a global queue over a copy of the text and trees, at most one at a time,
+// and its result is painted on the main queue where the captures may have
+// changed, after the edits that came meanwhile have moved it too. The
+// highlighting is stale only until then. Main thread only.
 class SyntaxHighlighter {
  public:
-  SyntaxHighlighter();
+  // `text` is the storage the edits are made to; it outlives the highlighter.
+  explicit SyntaxHighlighter(const TextStorage& text);
+  ~SyntaxHighlighter();
+  SyntaxHighlighter(const SyntaxHighlighter&) = delete;
+  SyntaxHighlighter& operator=(const SyntaxHighlighter&) = delete;
 
-  // Starts from the state's trees (copies: the state is left as it is) and highlighting.
+  // Starts from the state's trees (copies: the state is left as it is) and
+  // highlighting; a parse still running is dropped when it lands.
   void install(const EditorState& state);
 
-  // The text changed by `edit`; `text` is the new text.
-  void applyEdit(const TSInputEdit& edit, const TextStorage& text);
+  // The text changed by `edit` (the storage holds the new text already).
+  void applyEdit(const TSInputEdit& edit);
+  // Parses here and now what the edits since the last parse changed, for
+  // what needs trees in step with the text (a parse still running is dropped).
+  void catchUp();
 
-  std::vector<HighlightRun> runs(const TextStorage& text) const;
+  std::vector<HighlightRun> runs() const;
   const std::vector<HighlightStyle>& styles() const { return styles_.styles(); }
+  // Moved with every edit, parsed as of the last parse that landed.
   const SyntaxLayers& layers() const { return layers_; }
-  // The byte spans whose style the last edit changed, in text order.
+  // The byte spans whose style the last parse to land changed, in text order.
   const std::vector<ByteSpan>& lastRepaint() const { return lastRepaint_; }
 
  private:
+  struct Parse;
+  void startParse();
+  void land(Parse& parse, std::vector<ByteSpan> spans);
+  // Paints `spans` and the stretches the parsed edits wrote, with every capture around them.
+  void repaint(std::vector<ByteSpan> spans, const std::vector<ByteSpan>& edited);
   // The stretch of `span` whose segments differ from the map's.
   ByteSpan changedPart(ByteSpan span, const std::vector<HighlightSegment>& segments) const;
 
+  const TextStorage& text_;
   SyntaxLayers layers_;
   HighlightStyleTable styles_;
   HighlightMap map_;
   ParserOwner parser_;
   std::vector<ByteSpan> lastRepaint_;
+  // What the edits wrote, in the current text: since the trees here were
+  // last parsed, and since the last parse began.
+  std::vector<ByteSpan> stale_;
+  std::vector<ByteSpan> unparsed_;
+  bool parsing_ = false;
+  // The edits made after the running parse took its copy of the text.
+  std::vector<TSInputEdit> sinceParseBegan_;
+  // Bumped by install and catchUp: a parse begun before then is dropped.
+  std::uint64_t generation_ = 0;
+  // Held weakly by a parse on its way back, so that it lands only on a live highlighter.
+  std::shared_ptr<SyntaxHighlighter*> self_;
 };
 
 }  // namespace codeeditor

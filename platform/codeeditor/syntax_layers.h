@@ -2,6 +2,7 @@
 
 #include <tree_sitter/api.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,6 +34,14 @@ struct SyntaxLayer {
   std::string languageName;
   bool combined = false;
   std::vector<SyntaxLayer> injections;
+
+  // Whether the layer's text reaches into or touches `span`.
+  bool reaches(ByteSpan span) const {
+    if (includedRanges.empty()) return true;
+    return std::any_of(includedRanges.begin(), includedRanges.end(), [&](const TSRange& range) {
+      return range.start_byte <= span.end && span.start <= range.end_byte;
+    });
+  }
 };
 
 // The syntax trees of a text: its language and every language injected into
@@ -53,9 +62,16 @@ class SyntaxLayers {
   // Shallow copies of the trees: the copy can be edited without touching this one.
   SyntaxLayers copy() const;
 
-  // After `text` changed by `edit`: edits every tree, reparses it with its
-  // old tree and finds the injections anew. Returns the byte spans of the new
-  // text whose highlighting may differ from before, in no order.
+  // The text changed by `edit`: moves every tree and injected range with it,
+  // without parsing. Any number of edits may come before the next reparse.
+  void edit(const TSInputEdit& edit);
+  // Reparses every tree with its edited old one and looks for injections
+  // where the host trees changed; `edited` holds the stretches of `text` (the
+  // new text) that the edits since the last parse wrote, in text order, not
+  // overlapping. Returns the byte spans of `text` whose highlighting may
+  // differ from before, in no order.
+  std::vector<ByteSpan> reparse(const std::vector<ByteSpan>& edited, const TextSource& text, TSParser* parser);
+  // Both, for one edit.
   std::vector<ByteSpan> applyEdit(const TSInputEdit& edit, const TextSource& text, TSParser* parser);
 
   // Null for plain text.

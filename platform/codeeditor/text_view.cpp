@@ -6,6 +6,7 @@ namespace codeeditor {
 
 TextView::TextView()
     : state_(std::make_shared<EditorState>(std::string(), nullptr)),
+      highlighter_(storage_),
       undo_([this](const std::vector<UndoManager::Replacement>& replacements, Utf16Range selection) {
         applyUndoReplacements(replacements, selection);
       }) {}

@@ -47,9 +47,12 @@ class TextView final : public uikit::TextInputView {
   const TextStorage& textStorage() const { return storage_; }
   Utf16Offset length() const { return storage_.length(); }
   // The current highlighting, in text order; a run's style indexes highlightStyles().
-  std::vector<HighlightRun> highlightRuns() const { return highlighter_.runs(storage_); }
+  // After an edit it is brought up to date once the reparse has landed on the main queue.
+  std::vector<HighlightRun> highlightRuns() const { return highlighter_.runs(); }
   const std::vector<HighlightStyle>& highlightStyles() const { return highlighter_.styles(); }
-  // Where the last edit changed the highlighting (the ranges to draw again).
+  // The syntax trees the current highlighting was painted from.
+  const SyntaxLayers& syntaxLayers() const { return highlighter_.layers(); }
+  // Where the last reparse to land changed the highlighting (the ranges to draw again).
   std::vector<Utf16Range> lastRepaintedRanges() const;
 
   // --- Delegate (held weakly)

@@ -28,7 +28,7 @@ std::string TextView::replace(Utf16Range range, std::string_view text) {
   edit.new_end_point = advance(edit.start_point, text);
   std::string replaced = storage_.substring(start, end);
   storage_.replace(start, end, text);
-  highlighter_.applyEdit(edit, storage_);
+  highlighter_.applyEdit(edit);
   highlightedRanges_.textDidChange(range, units, storage_.length().value);
   textNeedsLayout();
   return replaced;

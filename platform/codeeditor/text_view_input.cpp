@@ -78,6 +78,8 @@ void TextView::typeCharacters(std::string_view text) {
 
 void TextView::insertLineBreak() {
   Utf16Range range = selection_;
+  // The indentation reads the trees, which must be in step with the text.
+  highlighter_.catchUp();
   LineBreakInsertion insertion =
       lineBreakInsertion(storage_, highlighter_.layers(), storage_.byteOffset(range.location),
                          storage_.byteOffset(range.end()), indentStrategy_);

@@ -1,63 +1,30 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/codeeditor/text_view.h"
+#include "platform/foundation/run_loop.h"
 #include "platform/languages/language_definitions.h"
-#include "tests/platform/codeeditor/layout/font_theme.h"
+#include "tests/platform/codeeditor/highlighting_comparison.h"
 #include "tests/platform/codeeditor/text_view_fixtures.h"
 
 namespace codeeditor {
 namespace {
 
+using testing::named;
+using testing::namePerUnit;
 using testing::press;
 
-// Draws every capture name, each in a colour of its own.
-class EveryNameTheme final : public FontTheme {
- public:
-  EveryNameTheme() : FontTheme(14) {}
-  std::optional<uikit::Color> textColorForHighlight(std::string_view name) const override {
-    return uikit::Color::fromRgb8(static_cast<int>(std::hash<std::string_view>{}(name) % 256), 0, 0);
-  }
-};
-
-class WebLanguages final : public LanguageProvider {
- public:
-  std::shared_ptr<const TreeSitterLanguage> languageForInjection(std::string_view name) const override {
-    if (name == "javascript") return languages::javascript();
-    if (name == "css") return languages::css();
-    return nullptr;
-  }
-};
-
-struct NamedRun {
-  std::uint32_t location;
-  std::uint32_t length;
-  std::string name;
-  bool operator==(const NamedRun&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const NamedRun& run) {
-  return out << "{" << run.location << ", " << run.length << ", " << run.name << "}";
-}
-
-std::vector<NamedRun> named(const std::vector<HighlightRun>& runs, const std::vector<HighlightStyle>& styles) {
-  std::vector<NamedRun> out;
-  for (const auto& run : runs)
-    out.push_back({run.range.location.value, run.range.length, styles[run.style].captureName});
-  return out;
-}
-
 std::shared_ptr<const EditorState> stateOf(const std::string& text, bool html) {
-  auto theme = std::make_shared<EveryNameTheme>();
-  if (html) return std::make_shared<EditorState>(text, theme, languages::html(), std::make_shared<WebLanguages>());
-  return std::make_shared<EditorState>(text, theme, languages::json(), nullptr);
+  if (html) return testing::stateOf(text, languages::html(), std::make_shared<testing::WebLanguages>());
+  return testing::stateOf(text, languages::json(), nullptr);
 }
 
+// Waits for the reparse to land, then compares.
 void expectAsFromScratch(const TextView& view, bool html, const std::string& context) {
+  foundation::RunLoop::main().run();
   auto scratch = stateOf(view.text(), html);
   ASSERT_EQ(named(view.highlightRuns(), view.highlightStyles()),
             named(scratch->highlightRuns(), scratch->highlightStyles()))
@@ -106,13 +73,6 @@ TEST(IncrementalHighlighting, EqualsAFromScratchBuildAfterRandomEdits) {
   }
 }
 
-// The capture name of every UTF-16 unit ("" where none draws).
-std::vector<std::string> namePerUnit(const std::vector<NamedRun>& runs, std::uint32_t length) {
-  std::vector<std::string> names(length);
-  for (const auto& run : runs) std::fill_n(names.begin() + run.location, run.length, run.name);
-  return names;
-}
-
 TEST(IncrementalHighlighting, RepaintsOnlyWhereTheCapturesChanged) {
   struct Case {
     const char* name;
@@ -133,6 +93,7 @@ TEST(IncrementalHighlighting, RepaintsOnlyWhereTheCapturesChanged) {
     view.setState(state);
     view.setSelectedRange({c.at, 0});
     press(view, c.typed);
+    foundation::RunLoop::main().run();
     // The units whose capture differs from before; the typed ones had none.
     auto before = namePerUnit(named(state->highlightRuns(), state->highlightStyles()), summarize(state->text()).utf16);
     auto after = namePerUnit(named(view.highlightRuns(), view.highlightStyles()), view.length().value);
@@ -181,6 +142,77 @@ TEST(IncrementalHighlighting, TypingIntoALargeDocument) {
     press(view, i % 5 == 0 ? "\"" : "7");
   }
   expectAsFromScratch(view, false, "large document");
+}
+
+TEST(IncrementalHighlighting, InjectedBodiesFollowTheirHostElements) {
+  struct Case {
+    const char* name;
+    std::uint32_t at;
+    std::uint32_t remove;
+    std::string typed;
+  };
+  const std::string text = "<p>a</p>\n<script>let a = 1; // c\n</script>\n<p>b</p>\n<style>p { color: red; }</style>\n";
+  const std::vector<Case> cases = {
+      {"a script tag renamed", 16, 0, "let"},
+      {"a style tag renamed", 58, 0, "x"},
+      {"a script start tag broken", 16, 1, ""},
+      {"a script end tag removed", 33, 9, ""},
+      {"a body typed in", 9, 0, "<script>var b = 'c';</script>"},
+      {"a style body typed in", 0, 0, "<style>a { top: 0; }</style>"},
+      {"a body moved by text before it", 3, 0, "<b>moved</b>\n"},
+      {"a whole element removed", 9, 34, ""},
+      {"a script body swallowing a style element", 33, 26, ""},
+  };
+  for (const auto& c : cases) {
+    TextView view;
+    view.setState(stateOf(text, true));
+    view.setSelectedRange({c.at, c.remove});
+    if (c.typed.empty()) {
+      view.deleteBackward();
+    } else {
+      view.insertText(c.typed);
+    }
+    expectAsFromScratch(view, true, c.name);
+  }
+}
+
+TEST(IncrementalHighlighting, KeysReturnBeforeTheReparseLands) {
+  const std::string text = R"({"a": 12, "b": true})";
+  auto state = stateOf(text, false);
+  auto runsOf = [](const TextView& view) { return named(view.highlightRuns(), view.highlightStyles()); };
+  {
+    // The runs move with the text at once; the reparse paints the typed character later.
+    TextView view;
+    view.setState(state);
+    view.setSelectedRange({3, 0});
+    press(view, "xy");
+    auto moved = runsOf(view);
+    ASSERT_GE(moved.size(), 3u);
+    EXPECT_EQ(moved[0], (testing::NamedRun{1, 2, "string.special.key"}));
+    EXPECT_EQ(moved[1], (testing::NamedRun{5, 1, "string.special.key"}));
+    EXPECT_EQ(moved[2], (testing::NamedRun{8, 2, "number"}));
+    expectAsFromScratch(view, false, "after the keys");
+  }
+  {
+    // A state set while a parse runs wins over the parse.
+    TextView view;
+    view.setState(state);
+    view.setSelectedRange({1, 0});
+    press(view, "[");
+    auto other = stateOf(R"([1, "x"])", false);
+    view.setState(other);
+    foundation::RunLoop::main().run();
+    EXPECT_EQ(runsOf(view), named(other->highlightRuns(), other->highlightStyles()));
+  }
+  {
+    // A view gone before its parse lands.
+    auto view = std::make_unique<TextView>();
+    view->setState(state);
+    view->setSelectedRange({1, 0});
+    press(*view, "\"k\": 0, ");
+    view.reset();
+    foundation::RunLoop::main().run();
+  }
 }
 
 }  // namespace

@@ -1,0 +1,99 @@
+#include "platform/codeeditor/syntax_layers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/languages/language_definitions.h"
+#include "tests/platform/codeeditor/highlighting_comparison.h"
+
+namespace codeeditor {
+namespace {
+
+TSPoint pointAt(const std::string& text, std::uint32_t byte) {
+  TSPoint point{0, 0};
+  for (std::uint32_t i = 0; i < byte; ++i)
+    point = text[i] == '\n' ? TSPoint{point.row + 1, 0} : TSPoint{point.row, point.column + 1};
+  return point;
+}
+
+// Replaces bytes [at, at + removed) of `text` by `typed`, as an edit of the layers.
+TSInputEdit replaceIn(std::string& text, std::uint32_t at, std::uint32_t removed, const std::string& typed) {
+  TSInputEdit edit{};
+  edit.start_byte = at;
+  edit.old_end_byte = at + removed;
+  edit.start_point = pointAt(text, at);
+  edit.old_end_point = pointAt(text, at + removed);
+  text.replace(at, removed, typed);
+  edit.new_end_byte = at + static_cast<std::uint32_t>(typed.size());
+  edit.new_end_point = pointAt(text, edit.new_end_byte);
+  return edit;
+}
+
+std::vector<const TSTree*> injectedTrees(const SyntaxLayers& layers) {
+  std::vector<const TSTree*> trees;
+  for (const auto& injection : layers.root()->injections) trees.push_back(injection.tree.get());
+  return trees;
+}
+
+TEST(SyntaxLayers, ReparsesOnlyTheInjectionsAnEditTouches) {
+  struct Case {
+    const char* name;
+    std::string find;  // the edit goes just before this
+    std::uint32_t removed;
+    std::string typed;
+    std::vector<bool> kept;  // per injection after the edit: the old tree, untouched
+  };
+  const std::string text =
+      "<p>a</p>\n<script>let a = 1;</script>\n<p>b</p>\n<style>p { top: 0; }</style>\n<script>f(2);</script>\n";
+  const std::vector<Case> cases = {
+      {"host text between bodies", "b</p>", 0, "xy", {true, true, true}},
+      {"lines typed in the host", "b</p>", 0, "\n\n", {true, true, true}},
+      {"a line break in the first body", "1;", 0, "\n", {false, true, true}},
+      {"inside the middle body", "top", 0, "margin: 1px; ", {true, false, true}},
+      {"a new body before the others", "<p>a", 0, "<script>g();</script>", {false, true, true, true}},
+      {"the first body's element removed", "<script>let", 28, "", {true, true}},
+  };
+  auto provider = std::make_shared<testing::WebLanguages>();
+  for (const auto& c : cases) {
+    std::string now = text;
+    StringTextSource source(now);
+    ParserOwner parser(ts_parser_new());
+    SyntaxLayers layers(languages::html(), provider, source, parser.get());
+    auto before = injectedTrees(layers);
+    auto at = static_cast<std::uint32_t>(now.find(c.find));
+    TSInputEdit edit = replaceIn(now, at, c.removed, c.typed);
+    StringTextSource edited(now);
+    layers.applyEdit(edit, edited, parser.get());
+    auto after = injectedTrees(layers);
+    ASSERT_EQ(after.size(), c.kept.size()) << c.name;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+      bool kept = std::find(before.begin(), before.end(), after[i]) != before.end();
+      EXPECT_EQ(kept, c.kept[i]) << c.name << ", injection " << i;
+    }
+    // And the layers are what a fresh parse gives.
+    SyntaxLayers fresh(languages::html(), provider, edited, parser.get());
+    ASSERT_EQ(layers.root()->injections.size(), fresh.root()->injections.size()) << c.name;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+      const auto& mine = layers.root()->injections[i];
+      const auto& wanted = fresh.root()->injections[i];
+      EXPECT_EQ(mine.languageName, wanted.languageName) << c.name;
+      ASSERT_EQ(mine.includedRanges.size(), wanted.includedRanges.size()) << c.name;
+      for (std::size_t r = 0; r < mine.includedRanges.size(); ++r) {
+        EXPECT_EQ(mine.includedRanges[r].start_byte, wanted.includedRanges[r].start_byte) << c.name;
+        EXPECT_EQ(mine.includedRanges[r].end_byte, wanted.includedRanges[r].end_byte) << c.name;
+        EXPECT_EQ(mine.includedRanges[r].start_point.row, wanted.includedRanges[r].start_point.row) << c.name;
+        EXPECT_EQ(mine.includedRanges[r].start_point.column, wanted.includedRanges[r].start_point.column) << c.name;
+      }
+      char* a = ts_node_string(ts_tree_root_node(mine.tree.get()));
+      char* b = ts_node_string(ts_tree_root_node(wanted.tree.get()));
+      EXPECT_STREQ(a, b) << c.name;
+      std::free(a);
+      std::free(b);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace codeeditor
