@@ -86,6 +86,7 @@ std::shared_ptr<CodeEditorView> CodeEditorView::initWithFrame(uikit::Rect) { ret
 std::shared_ptr<CodeEditorView> CodeEditorView::initWithCoder(const host::Value&) { return nullptr; }
 
 void CodeEditorView::textViewDidChange(codeeditor::TextView&) {
+  typedSinceRebuildAsked_ = true;
   rebuildToolbarGroups();
   (*debouncedChangeText_)();
 }

@@ -248,6 +248,7 @@ class CodeEditorView final : public uikit::View, public host::BorderRadiusView, 
   host::Value fontSize_ = 14;
   std::uint64_t stateGeneration_ = 0;
   bool textStateOnItsWay_ = false;  // a text set asked for a state that is not installed yet
+  bool typedSinceRebuildAsked_ = false;  // the text changed after the last build was asked for
   std::vector<std::unique_ptr<NotificationObservation>> keyboardObservations_;
 };
 

@@ -40,6 +40,7 @@ void CodeEditorView::reloadEditorState() {
 
 void CodeEditorView::reloadEditorState(foundation::DispatchQueue& buildQueue) {
   std::uint64_t generation = ++stateGeneration_;
+  typedSinceRebuildAsked_ = false;
   // Until the state a text set asked for is installed, the editor still shows
   // the text that set replaces; after that, what was typed is the text.
   EditorStateInputs inputs{textStateOnItsWay_ ? text_ : textView_->text(), textType_, fontSizeValue(fontSize_)};
@@ -49,6 +50,12 @@ void CodeEditorView::reloadEditorState(foundation::DispatchQueue& buildQueue) {
 
 void CodeEditorView::applyEditorState(std::shared_ptr<const codeeditor::EditorState> state, std::uint64_t generation) {
   if (generation != stateGeneration_) return;  // a newer build is on its way
+  // Keys typed while a rebuild of the editor's own text was being built are
+  // not in it: build again rather than lose them.
+  if (!textStateOnItsWay_ && typedSinceRebuildAsked_) {
+    reloadEditorState();
+    return;
+  }
   textView_->backgroundColor =
       shouldFillBackground_ ? makeLightTheme(fontSizeValue(fontSize_))->backgroundColor() : uikit::Color::clear();
   textView_->setState(std::move(state));

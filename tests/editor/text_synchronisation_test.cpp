@@ -164,6 +164,18 @@ TEST_F(TextSynchronisation, ATextTypeSetKeepsWhatWasTyped) {
   }
 }
 
+// Keys typed while a language change is being built are not in the state it
+// built: the editor builds again instead of dropping them.
+TEST_F(TextSynchronisation, KeysTypedWhileATextTypeRebuildIsBuiltStay) {
+  setFromBundle("{}");
+  view->textView().setSelectedRange({1, 0});
+  view->setTextType("bash");
+  type("x");  // the build was asked for before this key, and lands after it
+  waitForBuilds();
+  EXPECT_EQ(view->textView().text(), "{x}");
+  EXPECT_EQ(view->textView().state()->text(), "{x}");
+}
+
 // While the state a text set asked for is on its way, a rebuild takes that
 // text: given together, the text is shown in the new language, and what is
 // typed into the old state meanwhile is replaced.
