@@ -3,6 +3,10 @@
 const ui = Host.ui;
 const show = (label, value) => console.log(label, JSON.stringify(value));
 const wait = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+// A state is built off the main thread: wait for what it shows, not for a fixed time.
+const until = async (condition) => {
+  for (let waited = 0; waited < 10000 && !condition(); waited += 10) await wait(10);
+};
 const pick = (object, keys) => Object.fromEntries(keys.map((key) => [key, object[key]]));
 const editorOf = (tag) => ui.inspect(tag).textView;
 
@@ -71,7 +75,7 @@ Host.registerRoot('Bramblecourt', async ({rootTag}) => {
                                                           'selectionHighlightColor', 'clipsToBounds']));
 
   // Focus, typing, the one report after the burst, and its echo.
-  await wait(50);  // the state built from `text` is installed
+  await until(() => editorOf(2).text === '{"a": 1}');
   show('installed', editorOf(2).text);
   ui.simulate(2, {focus: true});
   ui.simulate(2, {select: [8, 0]});
@@ -93,7 +97,7 @@ Host.registerRoot('Bramblecourt', async ({rootTag}) => {
 
   // A set with no report outstanding is applied.
   ui.updateView(2, 'CodeEditorTextView', {text: '{}'});
-  await wait(50);
+  await until(() => editorOf(2).text === '{}');
   show('applied', [ui.inspect(2).updatesPending, editorOf(2).text, editorOf(2).canUndo]);
 
   // blur: through the command, twice; for an unmounted tag; for another component.

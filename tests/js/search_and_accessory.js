@@ -6,7 +6,7 @@ const counts = [];
 
 // The text reaches the editor once its state is built off the main thread.
 async function untilText(tag, text) {
-  for (let i = 0; i < 200 && ui.inspect(tag).textView.text !== text; ++i) await later(10);
+  for (let i = 0; i < 1000 && ui.inspect(tag).textView.text !== text; ++i) await later(10);
   return ui.inspect(tag).textView.text === text;
 }
 

@@ -39,24 +39,27 @@ TEST(DispatchQueue, MainQueueWorkRunsOnTheRunLoopThread) {
   EXPECT_TRUE(onMain);
 }
 
-TEST(DispatchQueue, DelayedWorkKeepsTheLoopAliveAndRunsInDeadlineOrder) {
+// Each queue runs its delayed work in deadline order and the loop stays alive
+// until all of it ran; no order across queues is promised, as a loaded
+// machine may run one queue's thread late.
+TEST(DispatchQueue, DelayedWorkKeepsTheLoopAliveAndRunsInDeadlineOrderWithinEachQueue) {
   std::mutex mutex;
-  std::vector<int> order;
+  std::vector<int> serialOrder;
+  std::vector<int> mainOrder;
   auto queue = DispatchQueue::makeSerial("test.delayed");
-  queue->asyncAfter(std::chrono::milliseconds(40), [&] {
-    std::lock_guard l(mutex);
-    order.push_back(2);
-  });
-  queue->asyncAfter(std::chrono::milliseconds(10), [&] {
-    std::lock_guard l(mutex);
-    order.push_back(1);
-  });
-  DispatchQueue::main().asyncAfter(std::chrono::milliseconds(60), [&] {
-    std::lock_guard l(mutex);
-    order.push_back(3);
-  });
+  auto record = [&](std::vector<int>& order, int value) {
+    return [&order, &mutex, value] {
+      std::lock_guard l(mutex);
+      order.push_back(value);
+    };
+  };
+  queue->asyncAfter(std::chrono::milliseconds(40), record(serialOrder, 2));
+  queue->asyncAfter(std::chrono::milliseconds(10), record(serialOrder, 1));
+  DispatchQueue::main().asyncAfter(std::chrono::milliseconds(60), record(mainOrder, 2));
+  DispatchQueue::main().asyncAfter(std::chrono::milliseconds(20), record(mainOrder, 1));
   EXPECT_EQ(RunLoop::main().run(), 0);
-  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(serialOrder, (std::vector<int>{1, 2}));
+  EXPECT_EQ(mainOrder, (std::vector<int>{1, 2}));
 }
 
 TEST(RunLoop, StopEndsTheRunWithItsStatusAndCancelledTimersNeverFire) {
