@@ -18,10 +18,12 @@ using View = CodeEditorView;
 
 constexpr const char* kEvent = "RCTBubblingEventBlock";
 
-// A tag sent as a number; none for one that names no tag.
+// A tag sent as a number: a positive whole number a double holds exactly, as
+// the host accepts; none for anything else.
 std::optional<std::int64_t> tagOf(double node) {
-  if (!std::isfinite(node) || std::trunc(node) != node || std::fabs(node) >= 9.0e15) return std::nullopt;
-  return std::int64_t(node);
+  constexpr double largestTag = 9'007'199'254'740'991.0;  // 2^53 - 1
+  if (!(node >= 1 && node <= largestTag) || std::floor(node) != node) return std::nullopt;
+  return static_cast<std::int64_t>(node);
 }
 
 }  // namespace

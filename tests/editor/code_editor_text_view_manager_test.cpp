@@ -140,5 +140,18 @@ TEST_F(ViewManagerTest, BlurForAnUnmountedTagOrAnotherComponentDoesNothing) {
   EXPECT_EQ(events.lines, (std::vector<std::string>{"focus {}"}));
 }
 
+// Through the command, as the bundle sends it: every tag the host accepts
+// reaches its editor, up to the largest whole number a double holds exactly.
+TEST_F(ViewManagerTest, BlurReachesEditorsUpToTheLargestTagTheHostAccepts) {
+  for (std::int64_t tag : {std::int64_t{9'000'000'000'000'000}, std::int64_t{9'007'199'254'740'991}}) {
+    auto view = placeEditor(tag);
+    ASSERT_TRUE(view->simulatedTextInput()->becomeFirstResponder());
+    ui.dispatchViewManagerCommand(tag, "blur", {});
+    run();
+    EXPECT_FALSE(view->textView().isFirstResponder()) << tag;
+  }
+  EXPECT_EQ(events.lines, (std::vector<std::string>{"focus {}", "blur {}", "focus {}", "blur {}"}));
+}
+
 }  // namespace
 }  // namespace editor

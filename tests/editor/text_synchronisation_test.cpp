@@ -99,16 +99,98 @@ TEST_F(TextSynchronisation, TheCounterNeverGoesBelowZeroAndAnEqualTextStillRebui
   EXPECT_EQ(view->stateGeneration(), 2u);
 }
 
-// Two checks that come due while the main queue is busy both find the quiet
-// period over, so the same text is reported twice.
-TEST_F(TextSynchronisation, ABusyMainQueueReportsTwice) {
-  type("a");
-  clock.advance(milliseconds(150));
-  type("b");
-  clock.advance(milliseconds(450));  // nothing ran in between
-  drain();
-  EXPECT_EQ(events.lines, (std::vector<std::string>{R"(change {"text":"ab"})", R"(change {"text":"ab"})"}));
-  EXPECT_EQ(view->updatesPending(), 2);
+// One report per burst, however late the main queue runs its checks. A
+// step types its keys one code point at a time, as one `simulate` call does,
+// then lets time pass: with the main queue running, or busy throughout.
+struct Step {
+  std::string keys;
+  int ms;
+  bool busy = false;
+};
+
+struct Burst {
+  const char* what;
+  std::vector<Step> steps;
+  std::vector<std::string> reports;
+};
+
+const std::vector<Burst>& bursts() {
+  static const std::vector<Burst> all = {
+      {"one call of several characters", {{"abc", 200}}, {"abc"}},
+      {"separate calls", {{"a", 100}, {"b", 100}, {"c", 200}}, {"abc"}},
+      {"keys 30 ms apart", {{"a", 30}, {"b", 30}, {"c", 30}, {"d", 30}, {"e", 30}, {"f", 30}, {"g", 200}},
+       {"abcdefg"}},
+      {"a busy main thread past the interval", {{"a", 150, true}, {"b", 300, true}, {"", 200}}, {"ab"}},
+      {"a check that comes due while later keys wait", {{"a", 190}, {"b", 40, true}, {"c", 200}}, {"abc"}},
+      {"two bursts with a quiet period", {{"ab", 250}, {"c", 10}, {"d", 200}}, {"ab", "abcd"}},
+  };
+  return all;
+}
+
+class DebouncedReports : public TextSynchronisation {
+ protected:
+  void typeKeys(const std::string& keys) {
+    for (char key : keys) type(std::string(1, key));
+  }
+  // Time passes a millisecond at a time, so a check due meanwhile runs when it
+  // is due, unless the main queue is busy; then what is due runs at the end.
+  void pass(int ms, bool busy) {
+    if (busy) {
+      clock.advance(milliseconds(ms));
+      drain();
+      return;
+    }
+    for (int i = 0; i < ms; ++i) advance(milliseconds(1));
+  }
+  void play(const std::vector<Step>& steps) {
+    for (const Step& step : steps) {
+      typeKeys(step.keys);
+      pass(step.ms, step.busy);
+    }
+  }
+  static std::vector<std::string> changes(const std::vector<std::string>& texts) {
+    std::vector<std::string> lines;
+    for (const auto& text : texts) lines.push_back("change " + host::Value{{"text", text}}.dump());
+    return lines;
+  }
+};
+
+TEST_F(DebouncedReports, EachBurstIsReportedOnceAndAwaitsOneEcho) {
+  for (const Burst& burst : bursts()) {
+    play(burst.steps);
+    pass(1000, true);  // whatever is still due runs, late
+    EXPECT_EQ(events.lines, changes(burst.reports)) << burst.what;
+    EXPECT_EQ(view->updatesPending(), std::int64_t(burst.reports.size())) << burst.what;
+    for (const auto& text : burst.reports) setFromBundle(text);
+    setFromBundle("");
+    ASSERT_EQ(view->textView().text(), "") << burst.what;
+    events.lines.clear();
+  }
+}
+
+// A controlled component answers each report whose text differs from the
+// last it set, once; its next file must then be shown, not taken as an echo.
+TEST_F(DebouncedReports, AnAppEchoingEachReportOnceKeepsItsLaterSets) {
+  std::string appText;
+  size_t answered = 0;
+  auto answer = [&] {
+    for (; answered < events.lines.size(); ++answered) {
+      auto text = host::Value::parse(events.lines[answered].substr(7))["text"].get<std::string>();
+      if (text == appText) continue;
+      appText = text;
+      setFromBundle(text);
+    }
+  };
+  for (const Burst& burst : bursts()) {
+    setFromBundle(appText = burst.what);
+    view->textView().setSelectedRange({0, 0});
+    play(burst.steps);
+    pass(1000, true);  // whatever is still due runs, late
+    answer();
+    ASSERT_EQ(view->updatesPending(), 0) << burst.what;
+  }
+  setFromBundle(appText = "a new file");
+  EXPECT_EQ(view->textView().text(), "a new file");
 }
 
 TEST_F(TextSynchronisation, FocusAndBlurCarryAnEmptyDictionaryAndABlurWhenNotFocusedDoesNothing) {

@@ -13,9 +13,7 @@ const editorOf = (tag) => ui.inspect(tag).textView;
 Host.registerRoot('Bramblecourt', async ({rootTag}) => {
   show('config', ui.getViewManagerConfig('CodeEditorTextView'));
 
-  // Every report is answered with one `text` set, as the component asks. A
-  // check that comes due late may report the same text twice, so reports are
-  // shown once per text.
+  // Every report is answered with one `text` set, as the component asks.
   const events = [];
   const payloadKeys = new Set();
   const record = (name) => (payload) => events.push(`${name} ${JSON.stringify(payload)}`);
@@ -25,7 +23,7 @@ Host.registerRoot('Bramblecourt', async ({rootTag}) => {
     ui.updateView(tag, 'CodeEditorTextView', {text: payload.text});
   };
   const flush = (label) => {
-    show(label, [...new Set(events)]);
+    show(label, events);
     events.length = 0;
   };
   const typeSlowly = async (tag, text) => {
@@ -99,6 +97,31 @@ Host.registerRoot('Bramblecourt', async ({rootTag}) => {
   ui.updateView(2, 'CodeEditorTextView', {text: '{}'});
   await until(() => editorOf(2).text === '{}');
   show('applied', [ui.inspect(2).updatesPending, editorOf(2).text, editorOf(2).canUndo]);
+
+  // A controlled component answers each report whose text differs from the
+  // one it set last. One call of several keys, and two keys followed by a main
+  // thread busy past the interval, are one report each, so its next file shows.
+  let controlled = '{}';
+  const reports = [];
+  ui.updateView(2, 'CodeEditorTextView', {
+    onChangeText: ({text}) => {
+      reports.push(text);
+      if (text === controlled) return;
+      controlled = text;
+      ui.updateView(2, 'CodeEditorTextView', {text});
+    },
+  });
+  ui.simulate(2, {select: [1, 0]});
+  ui.simulate(2, {type: '123'});
+  await wait(400);
+  ui.simulate(2, {type: '4'});
+  ui.simulate(2, {type: '5'});
+  for (const end = Date.now() + 300; Date.now() < end;);
+  await wait(400);
+  show('controlled reports', reports);
+  ui.updateView(2, 'CodeEditorTextView', {text: '[]'});
+  await wait(50);
+  show('a new file', [ui.inspect(2).updatesPending, editorOf(2).text]);
 
   // blur: through the command, twice; for an unmounted tag; for another component.
   ui.createView(5, 'CodeEditorTextView', rootTag, {});
