@@ -30,9 +30,10 @@ std::vector<double> runSteps(long count) {
     foundation::RunLoop::main().run();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   };
-  timed("const ui = Host.ui; ui.createView(2, 'View', 1, {}); ui.createView(3, 'View', 1, {});"
-        "ui.setChildren(1, [2, 3]); const tags = [];"
-        "for (let tag = 10; tag < 10 + " + std::to_string(count) + "; ++tag) tags.push(tag);");
+  std::string setUp =
+      "const ui = Host.ui; ui.createView(2, 'View', 1, {}); ui.createView(3, 'View', 1, {});"
+      "ui.setChildren(1, [2, 3]); const tags = [];";
+  timed(setUp + "for (let tag = 10; tag < " + std::to_string(10 + count) + "; ++tag) tags.push(tag);");
   return {
       timed("for (const tag of tags) ui.createView(tag, 'View', 1, {}); ui.setChildren(2, tags);"),
       timed("tags.reverse(); ui.setChildren(2, tags);"),

@@ -23,11 +23,11 @@ struct RecordingRuntime {
 
   RecordingRuntime() {
     setProperty(runtime.context(), JSContextGetGlobalObject(runtime.context()), "record",
-                runtime.makeFunction("record", [this](JSContextRef context, const std::vector<JSValueRef>& arguments,
-                                                      JSValueRef*) {
-                  recorded.push_back(arguments.empty() ? "" : toDisplayString(context, arguments[0]));
-                  return nullptr;
-                }));
+                runtime.makeFunction(
+                    "record", [this](JSContextRef context, const std::vector<JSValueRef>& arguments, JSValueRef*) {
+                      recorded.push_back(arguments.empty() ? "" : toDisplayString(context, arguments[0]));
+                      return nullptr;
+                    }));
   }
   void evaluate(const std::string& script) {
     ASSERT_TRUE(runtime.evaluate(script, foundation::URL::fileURLWithPath("/test.js")));
