@@ -34,7 +34,7 @@ class DispatchQueue : public std::enable_shared_from_this<DispatchQueue> {
   // Queues `work` once `MonotonicClock` reaches `deadline`; the main queue's
   // delayed work waits as a run-loop timer.
   virtual void asyncAfter(Clock::time_point deadline, Work work);
-  void asyncAfter(Clock::duration delay, Work work) { asyncAfter(Clock::now() + delay, std::move(work)); }
+  void asyncAfter(Clock::duration delay, Work work) { asyncAfter(Clock::deadlineAfter(delay), std::move(work)); }
 
   const std::string& label() const { return label_; }
   bool isMain() const { return this == &main(); }

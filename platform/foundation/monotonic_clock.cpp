@@ -38,6 +38,13 @@ MonotonicClock::time_point MonotonicClock::now() {
   return std::chrono::steady_clock::now();
 }
 
+MonotonicClock::time_point MonotonicClock::deadlineAfter(duration delay) {
+  time_point base = now();
+  if (delay > duration::zero() && base > time_point::max() - delay) return time_point::max();
+  if (delay < duration::zero() && base < time_point::min() - delay) return time_point::min();
+  return base + delay;
+}
+
 bool MonotonicClock::isManual() { return manual.load(std::memory_order_acquire); }
 
 void MonotonicClock::addWakeHook(std::function<void()> hook) {

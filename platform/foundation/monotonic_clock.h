@@ -14,6 +14,9 @@ class MonotonicClock {
   using time_point = std::chrono::steady_clock::time_point;
 
   static time_point now();
+  // `now()` moved on by `delay`, held at the clock's last (or first) reading
+  // where the sum would leave its range, so no delay can wrap a deadline round.
+  static time_point deadlineAfter(duration delay);
   // True while a test clock is installed: time then moves only when the test says so.
   static bool isManual();
 

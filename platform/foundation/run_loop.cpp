@@ -85,7 +85,7 @@ void RunLoop::enqueueMain(std::function<void()> work) {
 }
 
 RunLoop::TimerId RunLoop::addTimer(Clock::duration delay, std::function<void()> fire) {
-  return addTimerAt(Clock::now() + delay, std::move(fire));
+  return addTimerAt(Clock::deadlineAfter(delay), std::move(fire));
 }
 
 RunLoop::TimerId RunLoop::addTimerAt(Clock::time_point deadline, std::function<void()> fire) {

@@ -3,10 +3,12 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
 #include "platform/foundation/run_loop.h"
 #include "platform/host/js_value_conversion.h"
 #include "platform/host/js_value_description.h"
+#include "platform/host/timer_delay.h"
 
 // Exported by JavaScriptCore but missing from its installed headers.
 extern "C" void JSGlobalContextSetUnhandledRejectionCallback(JSGlobalContextRef context, JSObjectRef function,
@@ -68,21 +70,28 @@ JSValueRef logLine(JSContextRef context, const Arguments& arguments, FILE* strea
   return nullptr;
 }
 
-// A status the process can report as given: a status the system would wrap
-// (256 as 0) could make a failing bundle look successful.
+// A status the process can report as given: only a JavaScript number that is
+// a whole number from 0 to 255, and no argument at all, which is 0. A status
+// the system would wrap (256 as 0), or a value JavaScript would turn into a
+// number (null, "", [] as 0; "3", [5], true), could make a failing bundle
+// look successful.
+std::optional<int> exitStatus(JSContextRef context, JSValueRef value) {
+  if (!JSValueIsNumber(context, value)) return std::nullopt;
+  double code = JSValueToNumber(context, value, nullptr);
+  if (!(code >= 0 && code <= 255 && std::floor(code) == code)) return std::nullopt;
+  return static_cast<int>(code);
+}
+
 JSValueRef exitRun(JSContextRef context, const Arguments& arguments) {
-  double code = arguments.empty() ? 0 : JSValueToNumber(context, arguments[0], nullptr);
   std::fflush(stdout);
-  int status = 1;
-  if (code >= 0 && code <= 255 && std::floor(code) == code) {
-    status = static_cast<int>(code);
-  } else {
+  std::optional<int> status = arguments.empty() ? 0 : exitStatus(context, arguments[0]);
+  if (!status) {
     std::string line = "Host.exit: " + describeJsValue(context, arguments[0]) +
                        " is not an exit status (a whole number from 0 to 255); the app exits with status 1\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
   }
-  foundation::RunLoop::main().stop(status);
+  foundation::RunLoop::main().stop(status.value_or(1));
   return nullptr;
 }
 
@@ -165,12 +174,15 @@ JSValueRef JsRuntime::setTimeout(JSContextRef context, const std::vector<JSValue
     *exception = makeTypeError(context, "setTimeout expects a function");
     return nullptr;
   }
-  double delay = arguments.size() > 1 ? JSValueToNumber(context, arguments[1], nullptr) : 0;
-  if (!(delay > 0)) delay = 0;
+  double delay = 0;
+  if (arguments.size() > 1) {
+    // A delay whose conversion throws (a symbol, a throwing `valueOf`) throws here, as in a browser.
+    delay = JSValueToNumber(context, arguments[1], exception);
+    if (*exception) return nullptr;
+  }
   JSValueProtect(context, callback);
   auto id = std::make_shared<foundation::RunLoop::TimerId>(0);
-  *id = foundation::RunLoop::main().addTimer(std::chrono::microseconds(static_cast<long long>(delay * 1000)),
-                                             [this, id, callback] {
+  *id = foundation::RunLoop::main().addTimer(timerDelay(delay), [this, id, callback] {
                                                timers_.erase(*id);
                                                call(callback, {});
                                                JSValueUnprotect(context_, callback);

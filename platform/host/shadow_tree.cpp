@@ -12,8 +12,13 @@ namespace host {
 ShadowTree::ShadowTree(std::function<void(std::int64_t rootTag)> relayout) : relayout_(std::move(relayout)) {}
 
 ShadowTree::~ShadowTree() {
-  // Children hold no owning link upward; clearing the map releases every node here.
-  for (auto& [tag, entry] : nodes_) entry.node->children_.clear();
+  // Children hold no owning link upward; clearing the map releases every node
+  // here. A node held elsewhere no longer reaches this tree.
+  for (auto& [tag, entry] : nodes_) {
+    entry.node->children_.clear();
+    entry.node->parent_ = nullptr;
+    entry.node->intrinsicSizeChanged_ = nullptr;
+  }
 }
 
 void ShadowTree::addRoot(std::int64_t rootTag) { add(rootTag, rootTag, std::make_shared<ShadowView>()); }
@@ -38,7 +43,7 @@ void ShadowTree::propsChanged(std::int64_t tag) {
 
 void ShadowTree::detach(ShadowView& node) {
   if (!node.parent_) return;
-  std::erase_if(node.parent_->children_, [&node](const auto& child) { return child.get() == &node; });
+  node.parent_->children_.erase(&node);
   node.parent_ = nullptr;
 }
 
@@ -56,7 +61,7 @@ void ShadowTree::setChildren(std::int64_t tag, const std::vector<std::int64_t>& 
             child.get(), parent,
             [](const ShadowView* up) { return up->parent_ ? std::optional(up->parent_) : std::nullopt; },
             [](const ShadowView* down) {
-              return down->children_ | std::views::transform([](const auto& node) -> const ShadowView* {
+              return down->children_.items() | std::views::transform([](const auto& node) -> const ShadowView* {
                        return node.get();
                      });
             })) {
@@ -78,8 +83,9 @@ std::vector<std::int64_t> ShadowTree::remove(std::int64_t tag) {
   while (!pending.empty()) {
     auto current = std::move(pending.back());
     pending.pop_back();
-    for (auto& child : current->children_) pending.push_back(child);
-    current->children_.clear();
+    for (auto& child : current->children_.take()) pending.push_back(std::move(child));
+    current->parent_ = nullptr;
+    current->intrinsicSizeChanged_ = nullptr;  // a node held elsewhere no longer reaches the tree
     removed.push_back(current->tag_);
     nodes_.erase(current->tag_);
   }
@@ -136,8 +142,8 @@ void ShadowTree::layoutTree(ShadowView& root, double width, Frames& changed) {
   begin(root, 0, LayoutContext{});
   while (!stack.empty()) {
     Pending& top = stack.back();
-    if (top.next < top.node->children_.size()) {
-      ShadowView& child = *top.node->children_[top.next++];
+    if (const auto& children = top.node->children_.items(); top.next < children.size()) {
+      ShadowView& child = *children[top.next++];
       begin(child, top.childrenHeight, top.inner);  // `top` may move: nothing reads it after
       continue;
     }

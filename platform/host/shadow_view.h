@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/foundation/child_list.h"
 #include "platform/uikit/geometry.h"
 
 namespace host {
@@ -55,7 +56,7 @@ class ShadowView {
   virtual void layoutWithMetrics(const LayoutMetrics& metrics, LayoutContext& context);
   const LayoutMetrics& layoutMetrics() const { return metrics_; }
 
-  const std::vector<std::shared_ptr<ShadowView>>& children() const { return children_; }
+  const std::vector<std::shared_ptr<ShadowView>>& children() const { return children_.items(); }
   ShadowView* parent() const { return parent_; }
 
  private:
@@ -67,7 +68,7 @@ class ShadowView {
   bool propsChanged_ = true;
   bool laidOut_ = false;                      // its step has run once
   std::optional<uikit::Rect> reportedFrame_;  // the frame last handed to the view
-  std::vector<std::shared_ptr<ShadowView>> children_;
+  foundation::ChildList<std::shared_ptr<ShadowView>> children_;
   ShadowView* parent_ = nullptr;                // the parent owns its children
   std::function<void()> intrinsicSizeChanged_;  // set by the tree
   bool inLayoutPass_ = false;

@@ -14,10 +14,13 @@ UIManager::UIManager()
       tree_(std::make_unique<ShadowTree>([this](std::int64_t rootTag) { scheduleRelayout(rootTag); })) {}
 
 UIManager::~UIManager() {
+  // A block that ran before the reset may have queued another behind it (a
+  // relayout); the wait ends only after those, which find no tree. Nothing
+  // queues more once the tree is gone.
   std::promise<void> released;
   layoutQueue_->async([this, &released] {
     tree_.reset();
-    released.set_value();
+    layoutQueue_->async([&released] { released.set_value(); });
   });
   released.get_future().wait();
 }
@@ -178,7 +181,7 @@ void UIManager::updateView(std::int64_t tag, const Props& props) {
 bool UIManager::isSelfOrAncestor(std::int64_t candidate, std::int64_t tag) const {
   return foundation::isSelfOrAncestor(
       candidate, tag, [this](std::int64_t up) { return views_.at(up).parent; },
-      [this](std::int64_t down) -> const std::vector<std::int64_t>& { return views_.at(down).children; });
+      [this](std::int64_t down) -> const std::vector<std::int64_t>& { return views_.at(down).children.items(); });
 }
 
 void UIManager::setChildren(std::int64_t tag, const std::vector<std::int64_t>& childTags) {
@@ -198,18 +201,14 @@ void UIManager::setChildren(std::int64_t tag, const std::vector<std::int64_t>& c
   }
   parent->second.children.clear();
   std::vector<std::int64_t> attached;
-  std::map<std::int64_t, std::unordered_set<std::int64_t>> movedFrom;  // other parents, and what left them
   for (std::int64_t childTag : ordered) {
     auto child = views_.find(childTag);
     if (child == views_.end() || roots_.contains(childTag) || isSelfOrAncestor(childTag, tag)) continue;
-    if (child->second.parent && *child->second.parent != tag) movedFrom[*child->second.parent].insert(childTag);
+    if (child->second.parent && *child->second.parent != tag) views_.at(*child->second.parent).children.erase(childTag);
     child->second.parent = tag;
     parent->second.view->addSubview(child->second.view);
     parent->second.children.push_back(childTag);
     attached.push_back(childTag);
-  }
-  for (const auto& [oldParent, moved] : movedFrom) {
-    std::erase_if(views_.at(oldParent).children, [&moved](std::int64_t child) { return moved.contains(child); });
   }
   layoutQueue_->async([this, tag, attached] { tree_->setChildren(tag, attached); });
 }
@@ -221,7 +220,7 @@ std::vector<std::int64_t> UIManager::subtree(std::int64_t tag) const {
     std::int64_t current = pending.back();
     pending.pop_back();
     tags.push_back(current);
-    const auto& children = views_.at(current).children;
+    const auto& children = views_.at(current).children.items();
     pending.insert(pending.end(), children.rbegin(), children.rend());
   }
   return tags;
@@ -234,7 +233,7 @@ void UIManager::removeView(std::int64_t tag) {
     printDiagnosticLine("Host.ui.removeView: " + std::to_string(tag) + " is a root tag; root views stay");
     return;
   }
-  if (record->second.parent) std::erase(views_.at(*record->second.parent).children, tag);
+  if (record->second.parent) views_.at(*record->second.parent).children.erase(tag);
   auto removed = subtree(tag);
   // Parents leave first, so each view leaves a superview that is in no
   // window already and resigning its responders stays a short walk.
@@ -258,6 +257,7 @@ void UIManager::scheduleRelayout(std::int64_t rootTag) {
   if (!tree_->lastWidth(rootTag) || !relayoutPending_.insert(rootTag).second) return;
   layoutQueue_->async([this, rootTag] {
     relayoutPending_.erase(rootTag);
+    if (!tree_) return;  // queued while the manager was going
     auto width = tree_->lastWidth(rootTag);
     if (!width) return;
     auto frames = tree_->layout(rootTag, *width);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/foundation/child_list.h"
 #include "platform/foundation/dispatch_queue.h"
 #include "platform/host/prop_value.h"
 #include "platform/host/shadow_tree.h"
@@ -90,7 +91,7 @@ class UIManager : public std::enable_shared_from_this<UIManager> {
     std::string component;  // empty for a root
     std::int64_t rootTag;
     std::optional<std::int64_t> parent;  // none: not attached
-    std::vector<std::int64_t> children;
+    foundation::ChildList<std::int64_t> children;
   };
 
   const ExportEntry* find(const Component& component, const std::string& name, bool layout) const;

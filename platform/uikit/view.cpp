@@ -35,17 +35,13 @@ void View::insertSubviewAtIndex(std::shared_ptr<View> view, std::size_t index) {
     return std::nullopt;
   };
   auto subviewsOf = [](const View* down) {
-    return down->subviews_ | std::views::transform([](const auto& subview) -> const View* { return subview.get(); });
+    return down->subviews_.items() |
+           std::views::transform([](const auto& subview) -> const View* { return subview.get(); });
   };
   if (foundation::isSelfOrAncestor<const View*>(view.get(), this, superviewOf, subviewsOf)) return;
-  if (view->superview().get() == this) {
-    removeSubview(view.get());
-  } else {
-    view->removeFromSuperview();
-  }
-  index = std::min(index, subviews_.size());
-  subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), view);
+  if (view->superview().get() != this) view->removeFromSuperview();
   view->superview_ = weak_from_this();
+  subviews_.insert(index, std::move(view));
   setNeedsLayout();
 }
 
@@ -54,13 +50,9 @@ void View::removeFromSuperview() {
   if (!parent) return;
   resignFirstResponderWithin();
   auto keep = shared_from_this();  // the superview may hold the last reference
-  parent->removeSubview(this);
+  parent->subviews_.erase(this);
   superview_.reset();
   parent->setNeedsLayout();
-}
-
-void View::removeSubview(const View* view) {
-  std::erase_if(subviews_, [view](const auto& subview) { return subview.get() == view; });
 }
 
 void View::resignFirstResponderWithin() {
@@ -88,13 +80,12 @@ Window* View::window() const {
 View::~View() {
   // Subviews that go with this view take theirs along here, one at a time:
   // releasing a deep hierarchy view by view would use a stack frame per level.
-  std::vector<std::shared_ptr<View>> going = std::move(subviews_);
+  std::vector<std::shared_ptr<View>> going = subviews_.take();
   while (!going.empty()) {
     std::shared_ptr<View> view = std::move(going.back());
     going.pop_back();
     if (view.use_count() == 1) {
-      for (auto& subview : view->subviews_) going.push_back(std::move(subview));
-      view->subviews_.clear();
+      for (auto& subview : view->subviews_.take()) going.push_back(std::move(subview));
     }
   }
 }
@@ -109,12 +100,14 @@ void View::layoutIfNeeded() {
   };
   runPass(*this);
   // A layout pass may change a list; each view's is read after its own pass.
-  std::vector<std::shared_ptr<View>> pending(subviews_.rbegin(), subviews_.rend());
+  const auto& subviews = subviews_.items();
+  std::vector<std::shared_ptr<View>> pending(subviews.rbegin(), subviews.rend());
   while (!pending.empty()) {
     std::shared_ptr<View> view = std::move(pending.back());
     pending.pop_back();
     runPass(*view);
-    pending.insert(pending.end(), view->subviews_.rbegin(), view->subviews_.rend());
+    const auto& below = view->subviews_.items();
+    pending.insert(pending.end(), below.rbegin(), below.rend());
   }
 }
 
@@ -156,7 +149,8 @@ TextInputView* View::simulatedTextInput() {
     View* view = pending.back();
     pending.pop_back();
     if (auto* input = dynamic_cast<TextInputView*>(view)) return input;
-    for (auto it = view->subviews_.rbegin(); it != view->subviews_.rend(); ++it) pending.push_back(it->get());
+    const auto& subviews = view->subviews_.items();
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) pending.push_back(it->get());
   }
   return nullptr;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/child_list.h"
 #include "platform/uikit/color.h"
 #include "platform/uikit/geometry.h"
 #include "platform/uikit/layer.h"
@@ -46,12 +47,13 @@ class View : public std::enable_shared_from_this<View> {
   bool clipsToBounds() const { return layer_->masksToBounds; }
   void setClipsToBounds(bool clips) { layer_->masksToBounds = clips; }
 
-  // Hierarchy. Adding a view that has a superview moves it.
+  // Hierarchy. Adding a view that has a superview moves it. Adding at the end
+  // and removing cost amortized constant time however many subviews there are.
   void addSubview(std::shared_ptr<View> view);
   void insertSubviewAtIndex(std::shared_ptr<View> view, std::size_t index);
   // A first responder inside the removed subtree resigns first.
   void removeFromSuperview();
-  const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
+  const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_.items(); }
   std::shared_ptr<View> superview() const { return superview_.lock(); }
   // The window at the top of the hierarchy; null when the view is in none.
   Window* window() const;
@@ -96,13 +98,12 @@ class View : public std::enable_shared_from_this<View> {
   virtual nlohmann::json inspect() const;
 
  private:
-  void removeSubview(const View* view);
   void resignFirstResponderWithin();
 
   Rect frame_;
   Rect bounds_;
   std::shared_ptr<Layer> layer_;
-  std::vector<std::shared_ptr<View>> subviews_;
+  foundation::ChildList<std::shared_ptr<View>> subviews_;
   std::weak_ptr<View> superview_;
   bool needsLayout_ = true;
   std::shared_ptr<View> inputAccessoryView_;

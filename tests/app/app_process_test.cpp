@@ -129,25 +129,35 @@ TEST(AppProcess, HostExitReportsOnlyAStatusItCanGiveAsIs) {
   struct Case {
     const char* call;
     int status;
-    const char* line;  // on standard error, or none
+    const char* refused;  // the value as the line on standard error shows it, or none
   };
   const Case cases[] = {
-      {"Host.exit()", 0, ""},
-      {"Host.exit(255)", 255, ""},
-      {"Host.exit(256)", 1,
-       "Host.exit: 256 is not an exit status (a whole number from 0 to 255); the app exits with status 1\n"},
-      {"Host.exit(-1)", 1,
-       "Host.exit: -1 is not an exit status (a whole number from 0 to 255); the app exits with status 1\n"},
-      {"Host.exit(2.5)", 1,
-       "Host.exit: 2.5 is not an exit status (a whole number from 0 to 255); the app exits with status 1\n"},
-      {"Host.exit(1e300)", 1,
-       "Host.exit: 1e+300 is not an exit status (a whole number from 0 to 255); the app exits with status 1\n"},
+      {"Host.exit()", 0, nullptr},
+      {"Host.exit(3)", 3, nullptr},
+      {"Host.exit(255)", 255, nullptr},
+      {"Host.exit(256)", 1, "256"},
+      {"Host.exit(-1)", 1, "-1"},
+      {"Host.exit(2.5)", 1, "2.5"},
+      {"Host.exit(1e300)", 1, "1e+300"},
+      // What JavaScript would turn into a whole number is still no status.
+      {"Host.exit(null)", 1, "null"},
+      {"Host.exit('')", 1, "\"\""},
+      {"Host.exit(false)", 1, "false"},
+      {"Host.exit([])", 1, "[]"},
+      {"Host.exit('3')", 1, "\"3\""},
+      {"Host.exit([5])", 1, "[5]"},
+      {"Host.exit(true)", 1, "true"},
+      {"Host.exit(undefined)", 1, "undefined"},
   };
   for (const auto& c : cases) {
     test_support::TemporaryDevice device;
     auto run = runApp(device.path(), std::string("Host.registerRoot('Bramblecourt', () => ") + c.call + ");");
     EXPECT_EQ(run.status, c.status) << c.call << "\n" << run.output;
-    EXPECT_EQ(run.output, c.line) << c.call;
+    std::string line = c.refused ? std::string("Host.exit: ") + c.refused +
+                                       " is not an exit status (a whole number from 0 to 255); the app exits with "
+                                       "status 1\n"
+                                 : "";
+    EXPECT_EQ(run.output, line) << c.call;
   }
 }
 

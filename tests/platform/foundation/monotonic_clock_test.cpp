@@ -55,6 +55,22 @@ TEST(TestClock, MainQueueDelayedWorkAndTimersFireExactlyWhenTheirTimeComes) {
   EXPECT_EQ(fired, (std::vector<std::string>{"timer 100", "main 200", "main 300"}));
 }
 
+// A delay past the clock's range holds its deadline at the clock's end
+// instead of wrapping it round into the past.
+TEST(TestClock, DelaysPastTheClocksRangeWaitForever) {
+  using Clock = MonotonicClock;
+  TestClock clock;
+  EXPECT_EQ(Clock::deadlineAfter(Clock::duration::max()), Clock::time_point::max());
+  EXPECT_LT(Clock::deadlineAfter(Clock::duration::min()), Clock::now());
+  EXPECT_EQ(Clock::deadlineAfter(milliseconds(5)) - Clock::now(), milliseconds(5));
+  bool fired = false;
+  auto timer = RunLoop::main().addTimer(Clock::duration::max(), [&] { fired = true; });
+  clock.advance(std::chrono::hours(24 * 365 * 100));
+  EXPECT_EQ(RunLoop::main().run(), 0);
+  EXPECT_FALSE(fired);
+  RunLoop::main().cancelTimer(timer);
+}
+
 TEST(TestClock, OtherQueuesDelayedWorkWaitsForTheClockToo) {
   TestClock clock;
   auto queue = DispatchQueue::makeSerial("test.clock");

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <future>
+#include <thread>
+
 #include "platform/foundation/run_loop.h"
 #include "platform/uikit/window.h"
 #include "tests/platform/host/probe_components.h"
@@ -181,6 +185,94 @@ TEST(UIManager, AChainDeeperThanAnyStackIsLaidOutAndRemoved) {
   EXPECT_TRUE(screen.rootView->subviews().empty());
   screen.layout(50);  // the node tree went too
   EXPECT_EQ(screen.measure(root), (uikit::Rect{{0, 0}, {50, 0}}));
+}
+
+// Children one point high each: their places in the column show that the
+// layout nodes followed the views.
+TEST(UIManager, ManyChildrenReorderedMovedAndRemovedOneByOneFollowInViewsAndNodes) {
+  constexpr std::int64_t count = 1000;
+  constexpr std::int64_t column = 2;  // a view at the end of the root's children
+  Screen screen;
+  screen.place(column, "View");
+  std::vector<std::int64_t> inRoot;
+  std::vector<std::weak_ptr<uikit::View>> alive;
+  for (std::int64_t tag = 10; tag < 10 + count; ++tag) {
+    screen.place(tag, "ProbeView", props({{"height", 1}}));
+    inRoot.push_back(tag);
+    alive.push_back(screen.ui->viewForTag(tag));
+  }
+  std::vector<std::int64_t> inColumn;
+  auto expectPlaces = [&](const char* step) {
+    screen.layout(100);
+    for (auto [parent, tags] : {std::pair{root, &inRoot}, std::pair{column, &inColumn}}) {
+      std::vector<std::int64_t> shown;
+      for (const auto& view : screen.ui->viewForTag(parent)->subviews()) shown.push_back(*view->hostTag);
+      if (parent == root) shown.pop_back();  // the column
+      EXPECT_EQ(shown, *tags) << step;
+    }
+    double y = 0;
+    for (std::int64_t tag : inRoot) EXPECT_EQ(screen.measure(tag).origin.y, y++) << step << " " << tag;
+    EXPECT_EQ(screen.measure(column).origin.y, y) << step;
+    for (std::int64_t tag : inColumn) EXPECT_EQ(screen.measure(tag).origin.y, y++) << step << " " << tag;
+    EXPECT_EQ(std::ranges::count_if(alive, [](const auto& view) { return !view.expired(); }),
+              static_cast<std::ptrdiff_t>(inRoot.size() + inColumn.size()))
+        << step;
+  };
+  auto withColumn = [&] {
+    auto tags = inRoot;
+    tags.push_back(column);
+    return tags;
+  };
+
+  screen.ui->setChildren(root, withColumn());
+  expectPlaces("placed");
+  std::ranges::reverse(inRoot);
+  screen.ui->setChildren(root, withColumn());
+  expectPlaces("reversed");
+  for (size_t i = 0; i < inRoot.size(); i += 2) inColumn.push_back(inRoot[i]);
+  std::erase_if(inRoot, [&](std::int64_t tag) { return std::ranges::find(inColumn, tag) != inColumn.end(); });
+  screen.ui->setChildren(column, inColumn);  // each leaves the root for the column
+  expectPlaces("moved");
+  for (std::int64_t tag : inRoot) screen.ui->removeView(tag);  // front first
+  inRoot.clear();
+  for (size_t i = inColumn.size(); i-- > inColumn.size() / 2;) screen.ui->removeView(inColumn[i]);  // back first
+  inColumn.resize(inColumn.size() / 2);
+  expectPlaces("removed");
+}
+
+// The manager goes while blocks for a layout wait on its queue, which the
+// bridge's view-manager modules keep; what ran before the reset may have
+// queued more behind it, and a node held elsewhere may change its size.
+TEST(UIManager, GoingWithLayoutsPendingLeavesNothingThatReachesIt) {
+  struct KeepingManager : ProbeViewManager {
+    std::vector<std::shared_ptr<ShadowView>> nodes;  // on the layout thread
+    std::shared_ptr<ShadowView> shadowView() override { return nodes.emplace_back(ProbeViewManager::shadowView()); }
+  };
+  for (int round = 0; round < 20; ++round) {
+    KeepingManager keeping;
+    std::shared_ptr<foundation::DispatchQueue> queue;
+    {
+      Screen screen;
+      screen.ui->registerViewManager("Keeping", keeping);
+      screen.place(2, "Keeping", props({{"label", "ab"}}));
+      screen.ui->setChildren(root, {2});
+      screen.layout(100);
+      queue = screen.ui->methodQueue();
+      std::weak_ptr<UIManager> going = screen.ui;
+      queue->async([going] {
+        while (!going.expired()) std::this_thread::yield();  // the updates below run as the manager goes
+      });
+      screen.ui->updateView(2, props({{"label", "abc"}}));  // a layout prop: a relayout follows
+    }
+    std::promise<void> drained;
+    queue->async([&] {
+      for (auto& node : keeping.nodes) static_cast<ProbeNode&>(*node).growBy(5);
+      keeping.nodes.clear();
+      drained.set_value();
+    });
+    drained.get_future().wait();
+    EXPECT_EQ(foundation::RunLoop::main().run(), 0);
+  }
 }
 
 TEST(UIManager, RootViewIsAnsweredLaterOnTheMainQueueAndNativeIDsAreFoundWithinARoot) {

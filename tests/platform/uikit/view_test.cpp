@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,54 @@ TEST(View, SubviewsKnowTheirSuperviewAndMoveWhenAddedElsewhere) {
   EXPECT_EQ(child->superview(), nullptr);
   child.reset();
   EXPECT_TRUE(gone.expired());
+}
+
+// Each subview is known by its tag; only the parents hold them.
+TEST(View, ManySubviewsReorderedMovedAndRemovedOneByOneKeepTheirOrderAndGoWhenRemoved) {
+  constexpr std::int64_t count = 1000;
+  auto parent = std::make_shared<View>();
+  auto other = std::make_shared<View>();
+  std::vector<View*> byTag;
+  std::vector<std::weak_ptr<View>> alive;
+  for (std::int64_t tag = 0; tag < count; ++tag) {
+    auto view = std::make_shared<View>();
+    view->hostTag = tag;
+    byTag.push_back(view.get());
+    alive.push_back(view);
+    parent->addSubview(std::move(view));
+  }
+  auto tagsOf = [](const View& view) {
+    std::vector<std::int64_t> tags;
+    for (const auto& subview : view.subviews()) tags.push_back(*subview->hostTag);
+    return tags;
+  };
+  auto take = [&](std::int64_t tag) { return byTag[static_cast<size_t>(tag)]->shared_from_this(); };
+
+  std::vector<std::int64_t> inParent = tagsOf(*parent);
+  std::ranges::reverse(inParent);
+  for (std::int64_t tag : inParent) parent->addSubview(take(tag));  // each again, last first
+  EXPECT_EQ(tagsOf(*parent), inParent);
+
+  std::vector<std::int64_t> inOther;
+  for (size_t i = 0; i < inParent.size(); i += 3) inOther.push_back(inParent[i]);
+  for (std::int64_t tag : inOther) other->addSubview(take(tag));
+  std::erase_if(inParent, [&](std::int64_t tag) { return std::ranges::find(inOther, tag) != inOther.end(); });
+  parent->insertSubviewAtIndex(take(inOther.back()), 5);  // into the middle, past the holes the moves left
+  inParent.insert(inParent.begin() + 5, inOther.back());
+  inOther.pop_back();
+  EXPECT_EQ(tagsOf(*parent), inParent);
+  EXPECT_EQ(tagsOf(*other), inOther);
+
+  for (std::int64_t tag : inParent) byTag[static_cast<size_t>(tag)]->removeFromSuperview();  // front first
+  for (size_t i = inOther.size(); i-- > inOther.size() / 2;) {
+    byTag[static_cast<size_t>(inOther[i])]->removeFromSuperview();  // back first
+  }
+  inOther.resize(inOther.size() / 2);
+  EXPECT_TRUE(parent->subviews().empty());
+  EXPECT_EQ(tagsOf(*other), inOther);
+  EXPECT_EQ(std::ranges::count_if(alive, [](const auto& view) { return !view.expired(); }),
+            static_cast<std::ptrdiff_t>(inOther.size()));
+  for (std::int64_t tag : inOther) EXPECT_EQ(byTag[static_cast<size_t>(tag)]->superview(), other);
 }
 
 TEST(View, FrameSetsBoundsSizeAndASizeChangeAloneAsksForALayoutPass) {
