@@ -5,6 +5,7 @@
 #include "store/database.h"
 #include "store/export_share.h"
 #include "store/har_export.h"
+#include "store/pair_queries.h"
 
 // The four export methods. Each settles in one order: statement finalized and
 // connection closed, then a rejection from the method queue, or the share step
@@ -12,7 +13,8 @@
 namespace capture {
 namespace {
 
-// The error itself goes nowhere: the JavaScript side learns only that there is no file.
+// The error itself goes nowhere: the JavaScript side learns only that there
+// is no file, and the store has printed why.
 void settleExport(store::ExportResult result, PromiseResolveBlock resolve, const PromiseRejectBlock& reject) {
   if (auto* file = std::get_if<foundation::URL>(&result)) {
     store::scheduleShareExportFileAndResolve(std::move(*file), std::move(resolve));
@@ -48,6 +50,7 @@ void exportHarWith(Prepare prepare, PromiseResolveBlock resolve, PromiseRejectBl
   if (!database) return rejectPlainly(reject);
   store::PreparedStatement statement = prepare(database->get());
   if (!statement) {
+    store::printQueryFailure(database->get());  // as the CSV export says it
     database->close();
     return rejectPlainly(reject);
   }

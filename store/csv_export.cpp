@@ -154,7 +154,7 @@ class SideHeaders {
 
 ExportResult exportWith(sqlite3* database, PreparedStatement statement) {
   if (!statement) {
-    std::printf("Query failed: %s\n", sqlite3_errmsg(database));
+    printQueryFailure(database);
     return fetchHttpPairsError();
   }
   ExportResult result = writeCsv(statement.get());
@@ -202,7 +202,7 @@ ExportResult writeCsv(sqlite3_stmt* statement) {
   const int leading = columns >= 2 ? columns - 2 : 0;
 
   auto directory = csvExportDirectory();
-  if (!directory) return fetchHttpPairsError();
+  if (!directory) return exportFailed("there is no Documents directory", fetchHttpPairsError());
   auto begun = beginExportFile(*directory);
   if (auto* failure = std::get_if<foundation::Error>(&begun)) return *failure;
   auto& file = std::get<foundation::AtomicFileWriter>(begun);
@@ -248,7 +248,7 @@ ExportResult writeCsv(sqlite3_stmt* statement) {
     text += '\n';
     if (auto failure = writeExportText(file, text)) return *failure;
   }
-  if (step != SQLITE_DONE) return fetchHttpPairsError();
+  if (step != SQLITE_DONE) return exportFailed(pairsUnread(statement), fetchHttpPairsError());
 
   foundation::URL url = directory->appendingPathComponent(range.fileName(".csv"));
   if (auto failure = finishExportFile(file, text, url)) return *failure;

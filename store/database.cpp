@@ -54,7 +54,8 @@ std::variant<DatabaseConnection, foundation::Error> openDatabase() {
     if (mayStore) printLine("migration completed, version " + std::to_string(currentSchemaVersion));
   } else if (pairsExist) {
     printLine("migration not needed");
-  } else if (current) {
+  } else if (current && stepSucceeded) {
+    // Claimed only when the tables were made: a lock may have kept them out.
     printLine("tables created from scratch, version " + std::to_string(currentSchemaVersion));
   }
   return connection;

@@ -1,8 +1,12 @@
 #include "store/export_files.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/foundation/atomic_file.h"
 #include "platform/foundation/date_formatter.h"
 #include "platform/foundation/file_manager.h"
+#include "store/diagnostics.h"
 
 namespace store {
 
@@ -27,7 +31,8 @@ std::optional<foundation::URL> harExportDirectory() {
 
 std::variant<foundation::AtomicFileWriter, foundation::Error> beginExportFile(const foundation::URL& directory) {
   auto file = foundation::AtomicFileWriter::create(directory.path(), "Bramblecourt export");
-  if (!file) return exportWriteError();
+  if (!file) return exportFailed("cannot write into " + directory.path().string() + ": " + std::strerror(errno),
+                                 exportWriteError());
   return std::move(*file);
 }
 
@@ -35,14 +40,26 @@ std::optional<foundation::Error> writeExportText(foundation::AtomicFileWriter& f
   if (utf8Text.size() < foundation::AtomicFileWriter::chunkSize) return std::nullopt;
   bool written = file.write(utf8Text);
   utf8Text.clear();
-  if (!written) return exportWriteError();
+  if (!written) return writingFailed(file);
   return std::nullopt;
 }
 
 std::optional<foundation::Error> finishExportFile(foundation::AtomicFileWriter& text, std::string_view rest,
                                                   const foundation::URL& file) {
-  if (text.write(rest) && text.commit(file.path())) return std::nullopt;
-  return exportWriteError(file.path().filename().string());
+  if (!text.write(rest)) return writingFailed(text);
+  if (text.commit(file.path())) return std::nullopt;
+  return exportFailed("cannot write " + file.path().string() + ": " + std::strerror(text.errorNumber()),
+                      exportWriteError(file.path().filename().string()));
+}
+
+foundation::Error writingFailed(const foundation::AtomicFileWriter& file) {
+  return exportFailed("cannot write into " + file.directory().string() + ": " + std::strerror(file.errorNumber()),
+                      exportWriteError());
+}
+
+foundation::Error exportFailed(const std::string& reason, foundation::Error error) {
+  printLine("Export failed: " + reason);
+  return error;
 }
 
 foundation::Error exportWriteError(const std::string& fileName) {

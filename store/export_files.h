@@ -51,13 +51,22 @@ std::optional<foundation::URL> harExportDirectory();
 std::variant<foundation::AtomicFileWriter, foundation::Error> beginExportFile(const foundation::URL& directory);
 
 // Hands `utf8Text` to the file once it holds a chunk worth writing, and
-// empties it; gives the write error, or none.
+// empties it; gives the write error (its line printed), or none.
 std::optional<foundation::Error> writeExportText(foundation::AtomicFileWriter& file, std::string& utf8Text);
 
 // Writes the rest of the text and moves the finished file to `file`,
-// replacing an existing one; gives the write error, or none on success.
+// replacing an existing one; gives the write error (its line printed), or
+// none on success.
 std::optional<foundation::Error> finishExportFile(foundation::AtomicFileWriter& text, std::string_view rest,
                                                   const foundation::URL& file);
+
+// An export that ends without a file says why on one line, "Export failed: "
+// and `reason`, as the store's other failures do; gives `error` on, which
+// stays inside the module. Every failure below that leaves no file prints it.
+foundation::Error exportFailed(const std::string& reason, foundation::Error error);
+
+// The write error of `file`, its line naming the directory and the system's reason.
+foundation::Error writingFailed(const foundation::AtomicFileWriter& file);
 
 // The error of an export file that could not be written; the file's name when known.
 foundation::Error exportWriteError(const std::string& fileName = {});

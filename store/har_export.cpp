@@ -100,7 +100,10 @@ ExportResult writeHar(sqlite3_stmt* statement) {
   foundation::ISO8601DateFormatter iso8601;
 
   auto directory = harExportDirectory();
-  if (!directory) return foundation::Error{"NSCocoaErrorDomain", 512, "There is no temporary directory."};
+  if (!directory) {
+    return exportFailed("there is no temporary directory",
+                        foundation::Error{"NSCocoaErrorDomain", 512, "There is no temporary directory."});
+  }
   auto begun = beginExportFile(*directory);
   if (auto* failure = std::get_if<foundation::Error>(&begun)) return *failure;
   auto& file = std::get<foundation::AtomicFileWriter>(begun);
@@ -115,9 +118,13 @@ ExportResult writeHar(sqlite3_stmt* statement) {
   };
   HARFile document{HARLog{"1.2", HARCreator{"Bramblecourt", creatorVersion()}, {}}};
   foundation::FoundationJsonWriter writer(file);
-  if (auto failure = encode(document, rows, writer)) return *failure;
-  if (step != SQLITE_DONE) return fetchHttpPairsError();
-  if (auto failure = writer.flush()) return *failure;
+  if (auto failure = encode(document, rows, writer)) {
+    if (file.errorNumber() != 0) return writingFailed(file);
+    return exportFailed("the HAR document cannot be encoded: " + failure->localizedDescription.value_or(failure->domain),
+                        *failure);
+  }
+  if (step != SQLITE_DONE) return exportFailed(pairsUnread(statement), fetchHttpPairsError());
+  if (writer.flush()) return writingFailed(file);
 
   foundation::URL url = directory->appendingPathComponent(range.fileName(".har"));
   if (auto failure = finishExportFile(file, {}, url)) return *failure;

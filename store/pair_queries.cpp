@@ -1,5 +1,6 @@
 #include "store/pair_queries.h"
 
+#include "store/diagnostics.h"
 #include "store/list_params.h"
 
 namespace store {
@@ -19,6 +20,12 @@ PreparedStatement preparePairsForUserAgents(sqlite3* database, const std::string
                                             const std::vector<std::string>& userAgents) {
   return expandListParams(database, select + "\nWHERE json(RequestHeaders)->>'User-Agent' in ({{list_params}})",
                           userAgents);
+}
+
+void printQueryFailure(sqlite3* database) { printLine(std::string("Query failed: ") + sqlite3_errmsg(database)); }
+
+std::string pairsUnread(sqlite3_stmt* statement) {
+  return std::string("reading the captured pairs failed: ") + sqlite3_errmsg(sqlite3_db_handle(statement));
 }
 
 }  // namespace store

@@ -18,4 +18,12 @@ PreparedStatement preparePairsForHost(sqlite3* database, const std::string& sele
 PreparedStatement preparePairsForUserAgents(sqlite3* database, const std::string& select,
                                             const std::vector<std::string>& userAgents);
 
+// Prints "Query failed: " and SQLite's message for `database`: the line of an
+// export query that could not be prepared.
+void printQueryFailure(sqlite3* database);
+
+// Why the rows of `statement` stopped before their end, for the line of an
+// export that is given up.
+std::string pairsUnread(sqlite3_stmt* statement);
+
 }  // namespace store

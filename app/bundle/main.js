@@ -1,65 +1,103 @@
-// The demo bundle: calls what the native side offers and prints each result.
+// The demo bundle: calls what the native side offers and prints what each
+// step did: "done", the value it gave, or the failure and its reason.
+// scripts/run-demo puts a few captured pairs into the shared database first,
+// as the tunnel extension would, and lists the export files afterwards.
 const { VPNManager } = Host.modules;
 
 function show(label, value) {
   console.log(`${label}: ${value === undefined ? 'undefined' : JSON.stringify(value)}`);
 }
 
+let failedSteps = 0;
+
+// A capture method's rejection carries no code or message of its own: the
+// store prints the reason on the line before it.
+function reasonOf(error) {
+  if (error && error.nativeError) {
+    const { domain, code, description } = error.nativeError;
+    return `${description} (${domain} ${code})`;
+  }
+  if (error && error.message) return error.message;
+  return 'rejected without a reason of its own (the line above says why, if any)';
+}
+
+async function step(label, call) {
+  try {
+    const value = await call();
+    console.log(`${label}: ${value === null || value === undefined ? 'done' : JSON.stringify(value)}`);
+    return value;
+  } catch (error) {
+    failedSteps += 1;
+    console.log(`${label}: failed, ${reasonOf(error)}`);
+    return undefined;
+  }
+}
+
 async function tunnel() {
-  show('isVPNProfileInstalled', await VPNManager.isVPNProfileInstalled());
-  show('enableVPN', await VPNManager.enableVPN());
-  show('after enableVPN, isVPNRunning', await VPNManager.isVPNRunning());
-  show('toggleVPN(false)', await VPNManager.toggleVPN(false));
-  show('after toggleVPN(false), isVPNRunning', await VPNManager.isVPNRunning());
-  show('isVPNProfileInstalled', await VPNManager.isVPNProfileInstalled());
+  await step('isVPNProfileInstalled', () => VPNManager.isVPNProfileInstalled());
+  await step('enableVPN', () => VPNManager.enableVPN());
+  await step('after enableVPN, isVPNRunning', () => VPNManager.isVPNRunning());
+  await step('toggleVPN(false)', () => VPNManager.toggleVPN(false));
+  await step('after toggleVPN(false), isVPNRunning', () => VPNManager.isVPNRunning());
+  await step('isVPNProfileInstalled', () => VPNManager.isVPNProfileInstalled());
 }
 
 async function localDNS() {
-  show('isLocalDNSEnabled', await VPNManager.isLocalDNSEnabled());
-  await VPNManager.toggleLocalDNS();
-  show('after toggleLocalDNS, isLocalDNSEnabled', await VPNManager.isLocalDNSEnabled());
-  await VPNManager.toggleLocalDNS();
-  show('after a second toggleLocalDNS, isLocalDNSEnabled', await VPNManager.isLocalDNSEnabled());
+  await step('isLocalDNSEnabled', () => VPNManager.isLocalDNSEnabled());
+  await step('toggleLocalDNS', () => VPNManager.toggleLocalDNS());
+  await step('after toggleLocalDNS, isLocalDNSEnabled', () => VPNManager.isLocalDNSEnabled());
+  await step('toggleLocalDNS again', () => VPNManager.toggleLocalDNS());
+  await step('after a second toggleLocalDNS, isLocalDNSEnabled', () => VPNManager.isLocalDNSEnabled());
 }
 
 async function capture() {
-  show('enableCapture', await VPNManager.enableCapture());
+  await step('enableCapture', () => VPNManager.enableCapture());
 }
 
 async function certificates() {
-  show('createCACertAndKey', await VPNManager.createCACertAndKey());
-  show('isCertReady', await VPNManager.isCertReady());
-  show('isCertInstalled', await VPNManager.isCertInstalled());
-  show('isCertFullyTrusted', await VPNManager.isCertFullyTrusted());
-}
-
-async function rules() {
-  const url = 'https://ads.example.com/banner.js';
-  show(`toggleBlockRequestUrl(${url})`, await VPNManager.toggleBlockRequestUrl(url));
-  show('getBlockedRequestUrls', await VPNManager.getBlockedRequestUrls());
-  show(`toggleBlockRequestUrl(${url}) again`, await VPNManager.toggleBlockRequestUrl(url));
-  show('getBlockedRequestUrls', await VPNManager.getBlockedRequestUrls());
-  await VPNManager.overrideHttp('GET', 'https://api.example.com/v1/me', 'GET /v1/me HTTP/1.1\r\nHost: api.example.com\r\n\r\n', 'request');
-  await VPNManager.overrideHttp('GET', 'https://api.example.com/v1/me', 'HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n\r\n{}', 'response');
-  show('getOverrides (request, response)', await VPNManager.getOverrides());
-  await VPNManager.deleteOverride('GET', 'https://api.example.com/v1/me', 'request');
-  show('after deleteOverride(request), getOverrides', await VPNManager.getOverrides());
-  await VPNManager.deleteOverride('GET', 'https://api.example.com/v1/me', 'response');
-  show('deleteHostGroup(api.example.com)', await VPNManager.deleteHostGroup('api.example.com'));
-  show('deleteAppGroup([curl/8.5.0])', await VPNManager.deleteAppGroup(['curl/8.5.0']));
-  show('clearDb', await VPNManager.clearDb());
+  await step('createCACertAndKey', () => VPNManager.createCACertAndKey());
+  await step('isCertReady', () => VPNManager.isCertReady());
+  await step('isCertInstalled', () => VPNManager.isCertInstalled());
+  await step('isCertFullyTrusted', () => VPNManager.isCertFullyTrusted());
 }
 
 // The native side names each file by the capture dates it holds; the CSV goes
 // into the device's Documents directory, the HAR into its temporary directory
-// (the HAR export prints its file URL itself).
+// (the HAR export prints its file URL itself). Two exports of one kind whose
+// dates fall in the same minutes would share a name, the second replacing the
+// first: the weather app's pairs start later than the oldest pair, so here
+// every export keeps its own file.
+const weatherApp = 'Weather/3.2 CFNetwork/1410.0.3 Darwin/22.6.0';
+
 async function exports() {
-  show('exportCsv(null), a CSV of every pair into Documents/', await VPNManager.exportCsv(null));
-  show('exportHar(null), a HAR of every pair into tmp/', await VPNManager.exportHar(null));
-  show('exportCsvByAgents(["Bramblecourt-Demo/1"]) into Documents/',
-       await VPNManager.exportCsvByAgents(['Bramblecourt-Demo/1']));
-  show('exportHarByAgents(["Bramblecourt-Demo/1"]) into tmp/',
-       await VPNManager.exportHarByAgents(['Bramblecourt-Demo/1']));
+  await step('exportCsv(null), a CSV of every pair into Documents/', () => VPNManager.exportCsv(null));
+  await step('exportHar(null), a HAR of every pair into tmp/', () => VPNManager.exportHar(null));
+  await step(`exportCsvByAgents(["${weatherApp}"]), the weather app's pairs into Documents/`,
+             () => VPNManager.exportCsvByAgents([weatherApp]));
+  await step(`exportHarByAgents(["${weatherApp}"]), the weather app's pairs into tmp/`,
+             () => VPNManager.exportHarByAgents([weatherApp]));
+}
+
+// After the exports, so that they hold every captured pair. The store is not
+// cleared (clearDb), so the pairs left stay in db.sqlite to look at.
+async function rules() {
+  const url = 'https://ads.example.com/banner.js';
+  await step(`toggleBlockRequestUrl(${url})`, () => VPNManager.toggleBlockRequestUrl(url));
+  await step('getBlockedRequestUrls', () => VPNManager.getBlockedRequestUrls());
+  await step(`toggleBlockRequestUrl(${url}) again`, () => VPNManager.toggleBlockRequestUrl(url));
+  await step('getBlockedRequestUrls', () => VPNManager.getBlockedRequestUrls());
+  await step('overrideHttp(request)', () => VPNManager.overrideHttp(
+      'GET', 'https://api.example.com/v1/me', 'GET /v1/me HTTP/1.1\r\nHost: api.example.com\r\n\r\n', 'request'));
+  await step('overrideHttp(response)', () => VPNManager.overrideHttp(
+      'GET', 'https://api.example.com/v1/me', 'HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n\r\n{}',
+      'response'));
+  await step('getOverrides (request, response)', () => VPNManager.getOverrides());
+  await step('deleteOverride(request)', () => VPNManager.deleteOverride('GET', 'https://api.example.com/v1/me', 'request'));
+  await step('after deleteOverride(request), getOverrides', () => VPNManager.getOverrides());
+  await step('deleteOverride(response)',
+             () => VPNManager.deleteOverride('GET', 'https://api.example.com/v1/me', 'response'));
+  await step('deleteHostGroup(ads.example.com), its one captured pair', () => VPNManager.deleteHostGroup('ads.example.com'));
+  await step('deleteAppGroup([curl/8.5.0]), its one captured pair', () => VPNManager.deleteAppGroup(['curl/8.5.0']));
 }
 
 // Places an editor holding some JSON, types into it as a user would, prints
@@ -139,24 +177,23 @@ const sections = [
   ['Local DNS', localDNS],
   ['Capture', capture],
   ['Certificates', certificates],
+  ['Exports of the captured pairs', exports],
   ['Rules and captured pairs', rules],
-  ['Exports', exports],
   ['Editor', editor],
   ['Editor search and accessory view', searchAndAccessory],
 ];
 
 Host.registerRoot('Bramblecourt', async ({ rootTag }) => {
   console.log(`Bramblecourt demo (root tag ${rootTag})`);
-  let failed = false;
   for (const [title, run] of sections) {
     console.log(`\n== ${title} ==`);
     try {
       await run(rootTag);
     } catch (error) {
-      failed = true;
-      console.log(`${title} failed: code=${error.code} message=${error.message}` +
-                  (error.nativeError ? ` native=${JSON.stringify(error.nativeError)}` : ''));
+      failedSteps += 1;
+      console.log(`${title} failed: ${error && error.stack ? `${error}\n${error.stack}` : reasonOf(error)}`);
     }
   }
-  Host.exit(failed ? 1 : 0);
+  console.log(failedSteps === 0 ? '\nEvery step was done.' : `\n${failedSteps} step(s) failed.`);
+  Host.exit(failedSteps === 0 ? 0 : 1);
 });

@@ -36,15 +36,21 @@ class AtomicFileWriter {
   // there (the new one private, whatever the old one's mode); false when any
   // step fails, the temporary file then removed.
   bool commit(const std::filesystem::path& path);
+  // The errno of the step that failed, 0 while none has.
+  int errorNumber() const { return error_; }
+  const std::filesystem::path& directory() const { return directory_; }
 
  private:
-  AtomicFileWriter(int descriptor, std::string temporaryPath)
-      : descriptor_(descriptor), temporaryPath_(std::move(temporaryPath)) {}
+  AtomicFileWriter(int descriptor, std::filesystem::path directory, std::string temporaryPath)
+      : descriptor_(descriptor), directory_(std::move(directory)), temporaryPath_(std::move(temporaryPath)) {}
+  void fail();  // keeps errno as the reason, then discards
   void discard();
 
   int descriptor_ = -1;
+  std::filesystem::path directory_;
   std::string temporaryPath_;  // empty once committed or removed
   bool failed_ = false;
+  int error_ = 0;
 };
 
 }  // namespace foundation

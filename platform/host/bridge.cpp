@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "platform/foundation/run_loop.h"
+#include "platform/foundation/simulated_device.h"
 #include "platform/host/diagnostic_line.h"
 #include "platform/host/input_accessory_view.h"
 #include "platform/host/js_value_conversion.h"
@@ -248,7 +249,8 @@ JSValueRef Bridge::callMethod(ModuleData& module, const MethodRecord& method,
 
 bool Bridge::loadBundle() {
   if (!bundleURL_) {
-    std::cerr << "No bundle URL present: the app bundle has no main.jsbundle" << std::endl;
+    std::cerr << "No bundle URL present: " << foundation::SimulatedDevice::missingBundleFile("main.jsbundle")
+              << std::endl;
     foundation::RunLoop::main().stop(1);
     return false;
   }

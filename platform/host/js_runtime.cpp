@@ -17,6 +17,17 @@ extern "C" void JSGlobalContextSetUnhandledRejectionCallback(JSGlobalContextRef 
 namespace host {
 namespace {
 
+// Whether `value` is an instance of the global Error (a bundle may have replaced it).
+bool isErrorValue(JSContextRef context, JSValueRef value) {
+  JSValueRef constructor = JSObjectGetProperty(context, JSContextGetGlobalObject(context),
+                                               JsString("Error").get(), nullptr);
+  JSObjectRef object = constructor && JSValueIsObject(context, constructor)
+                           ? JSValueToObject(context, constructor, nullptr)
+                           : nullptr;
+  return object && JSObjectIsConstructor(context, object) &&
+         JSValueIsInstanceOfConstructor(context, value, object, nullptr);
+}
+
 JSClassRef nativeFunctionClass() {
   static JSClassRef functionClass = [] {
     JSClassDefinition definition = kJSClassDefinitionEmpty;
@@ -217,11 +228,15 @@ JSValueRef JsRuntime::registerRoot(JSContextRef context, const std::vector<JSVal
   return nullptr;
 }
 
-void JsRuntime::reportFatal(const std::string& what, JSValueRef error) {
+void JsRuntime::reportFatal(const std::string& what, JSValueRef error, const std::string& place) {
   std::fflush(stdout);
   std::string report = what;
   if (error) {
-    report += ": " + toDisplayString(context_, error);
+    // Only an Error carries its message and place; any other value is shown as
+    // the conversion lines show values, with the script it came from.
+    bool isError = isErrorValue(context_, error);
+    report += ": " + (isError ? toDisplayString(context_, error) : describeJsValue(context_, error));
+    if (!isError && !place.empty()) report += "\n  at " + place + " (a value that is not an Error carries no line)";
     if (JSObjectRef object = JSValueIsObject(context_, error) ? JSValueToObject(context_, error, nullptr) : nullptr) {
       JSValueRef url = property(context_, object, "sourceURL");
       JSValueRef line = property(context_, object, "line");
@@ -244,7 +259,7 @@ bool JsRuntime::evaluate(const std::string& source, const foundation::URL& sourc
   JSEvaluateScript(context_, JsString(source).get(), nullptr, JsString(sourceURL.absoluteString()).get(), 1,
                    &exception);
   if (exception) {
-    reportFatal("Uncaught error in bundle", exception);
+    reportFatal("Uncaught error in bundle", exception, sourceURL.absoluteString());
     return false;
   }
   return true;

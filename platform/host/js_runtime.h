@@ -39,7 +39,7 @@ class JsRuntime {
   void call(JSObjectRef function, const std::vector<JSValueRef>& arguments);
 
   // Prints an uncaught error with its position and stack and ends the run with status 1.
-  void reportFatal(const std::string& what, JSValueRef error);
+  void reportFatal(const std::string& what, JSValueRef error, const std::string& place = {});
 
  private:
   void installConsole();

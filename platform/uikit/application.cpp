@@ -8,6 +8,7 @@
 
 #include "platform/foundation/dispatch_queue.h"
 #include "platform/foundation/run_loop.h"
+#include "platform/foundation/simulated_device.h"
 
 namespace uikit {
 namespace {
@@ -43,6 +44,14 @@ int UIApplicationMain(int, char**, const std::optional<std::string>& principalCl
     std::cerr << "UIApplicationMain: only the default application class exists here\n";
     return EXIT_FAILURE;
   }
+  // The device's sandbox must be there before any app code runs: without it
+  // every call would fail later with nothing said.
+  if (auto reason = foundation::SimulatedDevice::unusableDeviceDirectory()) {
+    std::cerr << "The device directory " << foundation::SimulatedDevice::deviceDirectory().string()
+              << " cannot be used: " << *reason << std::endl;
+    return EXIT_FAILURE;
+  }
+  foundation::SimulatedDevice::settings();  // device.json's lines come before the app's
   auto& application = Application::sharedApplication();
   if (delegateClassName) {
     auto it = delegateClasses().find(*delegateClassName);

@@ -10,6 +10,9 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "build_settings.h"
 #include "platform/foundation/user_defaults.h"
@@ -36,6 +39,25 @@ Run runApp(const std::filesystem::path& root, const std::optional<std::string>& 
   while (size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe)) output.append(chunk.data(), n);
   int status = ::pclose(pipe);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+// Runs the app with `environment` (assignments as the shell takes them) before
+// the test's own, with the device directory of the test unless it names one.
+Run runAppWith(const std::string& environment) {
+  std::string command = environment + " LSAN_OPTIONS=suppressions=" BRAMBLECOURT_APP_LSAN_SUPPRESSIONS
+                                      ":print_suppressions=0 " BRAMBLECOURT_APP " 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  std::string output;
+  std::array<char, 512> chunk;
+  while (size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe)) output.append(chunk.data(), n);
+  int status = ::pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+size_t occurrences(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
 }
 
 // Starts the app on `script` with its standard output into a pipe, reads
@@ -158,6 +180,74 @@ TEST(AppProcess, HostExitReportsOnlyAStatusItCanGiveAsIs) {
                                        "status 1\n"
                                  : "";
     EXPECT_EQ(run.output, line) << c.call;
+  }
+}
+
+// What a newcomer meets first: each wrong setting, file or value is said once,
+// naming what is wrong, and a run that cannot start exits with a failure.
+TEST(AppProcess, WhatKeepsTheAppFromWorkingIsSaidOnceByName) {
+  struct Case {
+    const char* name;
+    // Shell assignments and the bundle's script, with "@" standing for the test's directory.
+    std::string environment;
+    std::optional<std::string> script;
+    std::vector<std::string> files;  // made in the device directory first, holding device.json's text below
+    int status;
+    std::vector<std::string> lines;  // each printed exactly once
+  };
+  const std::string exits = "Host.registerRoot('Bramblecourt', () => Host.exit(0));";
+  const std::string exportsTwice = R"(
+    Host.registerRoot('Bramblecourt', async () => {
+      const { VPNManager } = Host.modules;
+      for (const run of [() => VPNManager.exportCsv(null), () => VPNManager.exportHar(null)]) {
+        await run().then((value) => console.log('resolved', value),
+                         (error) => console.log('rejected', error.code, error.message));
+      }
+      Host.exit(0);
+    });)";
+  const Case cases[] = {
+      {"no bundle directory", "BRAMBLECOURT_BUNDLE_DIR=@/nowhere", std::nullopt, {}, 1,
+       {"No bundle URL present: the bundle directory @/nowhere (BRAMBLECOURT_BUNDLE_DIR) does not exist\n"}},
+      {"a file as the bundle directory", "BRAMBLECOURT_BUNDLE_DIR=@/bundle/main.jsbundle", exits, {}, 1,
+       {"No bundle URL present: the bundle directory @/bundle/main.jsbundle (BRAMBLECOURT_BUNDLE_DIR) is not a "
+        "directory\n"}},
+      {"a bundle directory without main.jsbundle", "", std::nullopt, {}, 1,
+       {"No bundle URL present: the bundle directory @/bundle (BRAMBLECOURT_BUNDLE_DIR) has no main.jsbundle\n"}},
+      {"a file as the device directory", "BRAMBLECOURT_DEVICE_DIR=@/bundle/main.jsbundle", exits, {}, 1,
+       {"The device directory @/bundle/main.jsbundle cannot be used: it is not a directory\n"}},
+      {"a device directory below a file", "BRAMBLECOURT_DEVICE_DIR=@/bundle/main.jsbundle/device", exits, {}, 1,
+       {"The device directory @/bundle/main.jsbundle/device cannot be used: it cannot be made (Not a directory)\n"}},
+      {"a throw of a value that is not an Error", "", "throw {code: 42};", {}, 1,
+       {"Uncaught error in bundle: {\"code\":42}\n  at file://@/bundle/main.jsbundle (a value that is not an Error "
+        "carries no line)\n"}},
+      {"keys of device.json of the wrong kind", "", exits, {"device.json"}, 0,
+       {"@/device.json: \"idiom\" is \"tablet\", not \"phone\" or \"pad\"; it is ignored and the default \"phone\" is "
+        "used\n",
+        "@/device.json: \"screenScale\" is \"big\", not a number; it is ignored and the default 2 is used\n"}},
+      {"a UI log that cannot be opened", "BRAMBLECOURT_UI_LOG=@/nowhere/ui.log", exportsTwice, {}, 0,
+       {"BRAMBLECOURT_UI_LOG: @/nowhere/ui.log cannot be opened (No such file or directory); presentations and focus "
+        "changes go unlogged\n",
+        "HAR file generated at "}},
+      {"a file where the export directories go", "", exportsTwice, {"Documents", "tmp"}, 0,
+       {"Export failed: there is no Documents directory\nrejected null null\n",
+        "Export failed: there is no temporary directory\nrejected null null\n"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::TemporaryDevice device;
+    const std::string root = device.path().string();
+    auto resolved = [&](std::string text) {
+      for (size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, root);
+      return text;
+    };
+    std::filesystem::create_directories(device.path() / "bundle");
+    if (c.script) std::ofstream(device.path() / "bundle" / "main.jsbundle") << *c.script;
+    for (const auto& name : c.files) {
+      std::ofstream(device.path() / name) << R"({"screenScale": "big", "idiom": "tablet"})";
+    }
+    auto run = runAppWith("BRAMBLECOURT_BUNDLE_DIR=" + root + "/bundle " + resolved(c.environment));
+    EXPECT_EQ(run.status, c.status) << run.output;
+    for (const auto& line : c.lines) EXPECT_EQ(occurrences(run.output, resolved(line)), 1u) << run.output;
   }
 }
 

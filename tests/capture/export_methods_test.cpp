@@ -186,6 +186,7 @@ TEST_F(ExportMethods, AQueryThatCannotBePreparedRejectsBareAndWritesNothing) {
       har ? m.exportHarByAgents(agents, resolve, reject) : m.exportCsvByAgents(agents, resolve, reject);
     });
     EXPECT_TRUE(settled.rejectionIsBare);
+    EXPECT_EQ(printed, "migration not needed\nQuery failed: too many SQL variables\n") << "har " << har;
   }
   EXPECT_EQ(files("Documents").size() + files("tmp").size(), 0u);
 }
@@ -204,6 +205,7 @@ TEST_F(ExportMethods, ALockHeldByTheTunnelRejectsBareAndWritesNothing) {
     auto settled = call(method);
     EXPECT_FALSE(settled.resolved);
     EXPECT_TRUE(settled.rejectionIsBare);
+    EXPECT_EQ(printed, "creating tables failed database is locked\nQuery failed: database is locked\n");
   }
   EXPECT_EQ(files("Documents").size() + files("tmp").size(), 0u);
 }
@@ -216,6 +218,7 @@ TEST_F(ExportMethods, AStepErrorUnderAFilterRejectsRatherThanShareATruncatedFile
       har ? m.exportHar("h", resolve, reject) : m.exportCsv("h", resolve, reject);
     });
     EXPECT_TRUE(settled.rejectionIsBare);
+    EXPECT_EQ(printed, "migration not needed\nExport failed: reading the captured pairs failed: malformed JSON\n");
     EXPECT_EQ(settled.thread, testThread);
   }
   EXPECT_EQ(root->presentedViewController(), nullptr);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs private_files.js on device directories the app makes itself, under the
-# umasks 022 and 000, and on a device whose directories already exist with a
-# wider mode: what the app makes is 0700 (directories) or 0600 (files), what
-# was there keeps its mode, and SQLite's own files are left to the container.
+# umasks 022, 000 and 0277, and on a device whose directories already exist
+# with a wider mode: what the app makes (the UI log too) is 0700 (directories)
+# or 0600 (files), what was there keeps its mode, and SQLite's own files are
+# left to the container.
 # usage: private_files.sh <app> <bundle dir> <script>
 set -uo pipefail
 app=$1 bundle=$2 script=$3
@@ -10,10 +11,10 @@ source "$(dirname "$0")/bundle_work.sh" private "$bundle" "$script"
 failed=0
 fail() { echo "$label: $*" >&2; failed=1; }
 
-# run <umask> <device dir>
+# run <umask> <device dir> <UI log>
 run() {
   (umask "$1" && BRAMBLECOURT_DEVICE_DIR="$2" BRAMBLECOURT_BUNDLE_DIR="$work/bundle" \
-    BRAMBLECOURT_UI_LOG="$work/ui.log" exec timeout 120 "$app" >"$work/stdout" 2>"$work/stderr")
+    BRAMBLECOURT_UI_LOG="$3" exec timeout 120 "$app" >"$work/stdout" 2>"$work/stderr")
   local status=$?
   cat "$work/stdout"; cat "$work/stderr" >&2
   ((status == 0)) || fail "the app exited with status $status"
@@ -49,11 +50,12 @@ check_made() {
   shopt -u nullglob
 }
 
-for mask in 022 000; do
+for mask in 022 000 0277; do
   label="fresh device, umask $mask"
   made="$work/umask-$mask"  # neither it nor the device directory inside it exists yet
-  run "$mask" "$made/device"
+  run "$mask" "$made/device" "$made/ui.log"
   check_made "$made/device"
+  [[ -s $made/ui.log ]] || fail "nothing reached the UI log"
   check_modes "$made"
 done
 
@@ -61,7 +63,7 @@ label="existing wider directories"
 device="$work/existing/device"
 mkdir -p "$work/existing"
 mkdir -m 755 "$device" "$device/Documents" "$device/tmp"
-run 022 "$device"
+run 022 "$device" "$work/existing/ui.log"
 check_made "$device"
 check_modes "$device" . 755 Documents 755 tmp 755
 exit $failed

@@ -247,7 +247,10 @@ TEST_F(CsvExport, AStepErrorPartWayGivesNoFileRatherThanATruncatedOne) {
   store({{"GET", 1.0, std::int64_t{1}, "OK", Null{}, Null{}, R"({"User-Agent":"A"})", Null{}, "/1"},
          {"GET", 1.0, std::int64_t{1}, "OK", Null{}, Null{}, R"({"User-Agent":)", Null{}, "/2"},
          {"GET", 1.0, std::int64_t{1}, "OK", Null{}, Null{}, R"({"User-Agent":"A"})", Null{}, "/3"}});
+  testing::internal::CaptureStdout();
   auto result = exportCsvForUserAgents(database.get(), {"A"});
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Export failed: reading the captured pairs failed: malformed JSON\n");
   ASSERT_TRUE(std::holds_alternative<foundation::Error>(result));
   EXPECT_EQ(std::get<foundation::Error>(result).domain, "SQLiteError");
   EXPECT_EQ(std::get<foundation::Error>(result).code, 2);
@@ -278,14 +281,19 @@ TEST_F(CsvExport, NoDocumentsDirectoryOrAnUnwritableFileGivesAnErrorAndNoFile) {
 
   // Root may write anywhere, so the file's place is taken by a directory.
   std::filesystem::create_directories(documents() / name / "kept");
+  testing::internal::CaptureStdout();
   auto taken = exportCsvForHost(database.get(), std::nullopt);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Export failed: cannot write " + (documents() / name).string() + ": Is a directory\n");
   ASSERT_TRUE(std::holds_alternative<foundation::Error>(taken));
   EXPECT_EQ(test_support::directoryEntries(documents()), std::vector<std::string>{name});
   EXPECT_TRUE(std::filesystem::exists(documents() / name / "kept"));
 
   std::filesystem::remove_all(documents());
   std::ofstream(documents()) << "not a directory";
+  testing::internal::CaptureStdout();
   auto none = exportCsvForHost(database.get(), std::nullopt);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Export failed: there is no Documents directory\n");
   ASSERT_TRUE(std::holds_alternative<foundation::Error>(none));
   EXPECT_EQ(std::get<foundation::Error>(none).localizedDescription, "Failed to fetch http pairs.");
 }
@@ -351,10 +359,12 @@ TEST_F(CsvExport, AFailurePartWayThroughALongExportLeavesNoFile) {
     const char* name;
     std::vector<std::string> userAgents;  // none: all pairs
     bool diskFills;
+    std::string line;  // "@" for the Documents directory
   };
   const Case cases[] = {
-      {"the disk fills", {}, true},
-      {"a step fails after many rows were written", {"A"}, false},
+      {"the disk fills", {}, true, "Export failed: cannot write into @: File too large\n"},
+      {"a step fails after many rows were written", {"A"}, false,
+       "Export failed: reading the captured pairs failed: malformed JSON\n"},
   };
   std::vector<PairRow> rows = manyRows(3000);
   rows.back().requestHeaders = std::string(R"({"User-Agent":)");  // fails the step under a filter
@@ -365,7 +375,9 @@ TEST_F(CsvExport, AFailurePartWayThroughALongExportLeavesNoFile) {
     testing::internal::CaptureStdout();
     auto result = c.userAgents.empty() ? exportCsvForHost(database.get(), std::nullopt)
                                        : exportCsvForUserAgents(database.get(), c.userAgents);
-    testing::internal::GetCapturedStdout();
+    std::string line = c.line;
+    if (auto at = line.find('@'); at != std::string::npos) line.replace(at, 1, documents().string());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), line) << c.name;
     limit.reset();
     EXPECT_TRUE(std::holds_alternative<foundation::Error>(result)) << c.name;
     EXPECT_EQ(test_support::directoryEntries(documents()), std::vector<std::string>{}) << c.name;

@@ -149,6 +149,19 @@ TEST(OpenDatabase, VersionStaysWhenTheSchemaStepMeetsALock) {
   EXPECT_EQ(sharedDefaults()->integerForKey("schema_version"), 4);
 }
 
+TEST(OpenDatabase, TablesKeptOutByALockAreNotClaimedCreated) {
+  test_support::TemporaryDevice device;
+  auto file = *appGroupFilePath("db.sqlite");
+  prepareFile(FileState::current, file);
+  sharedDefaults()->setInteger(4, "schema_version");
+  test_support::LockHeldByAnotherProcess lock(file);
+  testing::internal::CaptureStdout();
+  auto opened = openDatabase();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "creating tables failed database is locked\n");
+  EXPECT_TRUE(std::holds_alternative<DatabaseConnection>(opened));
+  EXPECT_EQ(sharedDefaults()->integerForKey("schema_version"), 4);
+}
+
 TEST(OpenDatabase, AMigrationKeptFromItsEndByAWriteLockClaimsNoCompletion) {
   test_support::TemporaryDevice device;
   auto file = *appGroupFilePath("db.sqlite");

@@ -256,7 +256,8 @@ TEST_F(HarExport, AStepErrorPartWayGivesNoFileRatherThanATruncatedOne) {
          {"GET", 1.0, std::int64_t{1}, "OK", Null{}, Null{}, R"({"Host":)", Null{}, "/2"}});
   testing::internal::CaptureStdout();
   auto result = writeHar(prepareHarQueryForHost(database.get(), "h").get());
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Export failed: reading the captured pairs failed: malformed JSON\n");
   ASSERT_TRUE(std::holds_alternative<foundation::Error>(result));
   EXPECT_EQ(std::get<foundation::Error>(result).domain, "SQLiteError");
   EXPECT_EQ(test_support::directoryEntries(temporary()), std::vector<std::string>{});
@@ -278,14 +279,17 @@ TEST_F(HarExport, AnUnwritableTemporaryDirectoryGivesAnErrorAndNoFile) {
   std::filesystem::create_directories(temporary() / name / "kept");
   testing::internal::CaptureStdout();
   auto taken = writeHar(prepareHarQueryForHost(database.get(), std::nullopt).get());
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Export failed: cannot write " + (temporary() / name).string() + ": Is a directory\n");
   EXPECT_TRUE(std::holds_alternative<foundation::Error>(taken));
   EXPECT_EQ(test_support::directoryEntries(temporary()), std::vector<std::string>{name});
 
   std::filesystem::remove_all(temporary());
   std::ofstream(temporary()) << "not a directory";
+  testing::internal::CaptureStdout();
   EXPECT_TRUE(
       std::holds_alternative<foundation::Error>(writeHar(prepareHarQueryForHost(database.get(), std::nullopt).get())));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Export failed: there is no temporary directory\n");
 }
 
 TEST_F(HarExport, ALargeExportIsWrittenWhole) {
@@ -328,10 +332,12 @@ TEST_F(HarExport, AFailurePartWayThroughALongExportLeavesNoFile) {
     const char* name;
     std::optional<std::string> host;
     bool diskFills;
+    std::string line;  // "@" for the temporary directory
   };
   const Case cases[] = {
-      {"the disk fills", std::nullopt, true},
-      {"a step fails after many entries were written", "a.example", false},
+      {"the disk fills", std::nullopt, true, "Export failed: cannot write into @: File too large\n"},
+      {"a step fails after many entries were written", "a.example", false,
+       "Export failed: reading the captured pairs failed: malformed JSON\n"},
   };
   std::vector<PairRow> rows = manyRows(400);
   rows.back().requestHeaders = std::string(R"({"Host":)");  // fails the step under a filter
@@ -342,7 +348,9 @@ TEST_F(HarExport, AFailurePartWayThroughALongExportLeavesNoFile) {
     if (c.diskFills) limit.emplace(foundation::AtomicFileWriter::chunkSize * 2);
     testing::internal::CaptureStdout();
     auto result = writeHar(statement.get());
-    EXPECT_EQ(testing::internal::GetCapturedStdout().find("HAR file generated at "), std::string::npos) << c.name;
+    std::string line = c.line;
+    if (auto at = line.find('@'); at != std::string::npos) line.replace(at, 1, temporary().string());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), line) << c.name;
     limit.reset();
     EXPECT_TRUE(std::holds_alternative<foundation::Error>(result)) << c.name;
     EXPECT_EQ(test_support::directoryEntries(temporary()), std::vector<std::string>{}) << c.name;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/file_size_limit.h"
+#include "tests/support/scoped_umask.h"
 #include "tests/support/temporary_device.h"
 
 namespace foundation {
@@ -72,6 +75,7 @@ TEST(AtomicFileWriter, AFailedStepRemovesTheTemporaryFileAndKeepsWhatWasThere) {
     test_support::FileSizeLimit limit(64 * 1024);
     EXPECT_TRUE(file->write(std::string(60 * 1024, 'a')));
     EXPECT_FALSE(file->write(std::string(8 * 1024, 'b')));
+    EXPECT_EQ(file->errorNumber(), EFBIG) << "the reason stays for the failure's line";
     EXPECT_EQ(entries(device.path()), std::vector<std::string>{"kept.txt"});
     EXPECT_FALSE(file->write("c"));
     EXPECT_FALSE(file->commit(target));
@@ -82,6 +86,7 @@ TEST(AtomicFileWriter, AFailedStepRemovesTheTemporaryFileAndKeepsWhatWasThere) {
     ASSERT_TRUE(file);
     EXPECT_TRUE(file->write("text"));
     EXPECT_FALSE(file->commit(device.path() / "taken"));
+    EXPECT_NE(file->errorNumber(), 0);
     EXPECT_TRUE(fs::is_directory(device.path() / "taken" / "inside"));
   }
   std::vector<std::string> left = entries(device.path());
@@ -91,6 +96,22 @@ TEST(AtomicFileWriter, AFailedStepRemovesTheTemporaryFileAndKeepsWhatWasThere) {
 
   EXPECT_FALSE(AtomicFileWriter::create(device.path() / "missing", "stem"));
   EXPECT_FALSE(writeFileAtomically(device.path() / "missing" / "file.txt", "text"));
+}
+
+TEST(AtomicFileWriter, TheFileIsPrivateWhateverTheUmask) {
+  for (mode_t mask : {mode_t{022}, mode_t{000}, mode_t{0277}}) {
+    test_support::TemporaryDevice device;
+    test_support::ScopedUmask umask(mask);
+    const fs::path target = device.path() / "export.csv";
+    auto file = AtomicFileWriter::create(device.path(), "stem");
+    ASSERT_TRUE(file);
+    struct stat info {};
+    ASSERT_EQ(::stat((device.path() / entries(device.path()).front()).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u) << "the temporary file, umask " << mask;
+    EXPECT_TRUE(file->write("text") && file->commit(target));
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u) << "umask " << mask;
+  }
 }
 
 TEST(WriteFileAtomically, ReplacesTheWholeFile) {

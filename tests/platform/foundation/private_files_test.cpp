@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <fstream>
+#include <string>
 
 #include "tests/support/scoped_umask.h"
 #include "tests/support/temporary_device.h"
@@ -20,7 +22,8 @@ mode_t modeOf(const fs::path& path) {
   return info.st_mode & 07777;
 }
 
-// Each case runs under the umask it names: the usual one, and one that narrows nothing.
+// Each case runs under the umask it names: the usual one, one that narrows
+// nothing, and one that would leave the owner unable to write (0500, 0400).
 class UnderUmask : public ::testing::TestWithParam<mode_t> {};
 
 TEST_P(UnderUmask, MissingDirectoriesAreMadeOwnerOnly) {
@@ -45,6 +48,9 @@ TEST_P(UnderUmask, NewFilesAreOwnerOnly) {
     EXPECT_EQ(modeOf(file), 0600u);
   }
   EXPECT_FALSE(openPrivateFile(file, O_WRONLY | O_EXCL)) << "O_EXCL still refuses an existing file";
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_TRUE(openPrivateFile(file, O_WRONLY)) << "without O_EXCL the file is opened as it is";
+  EXPECT_EQ(modeOf(file), 0600u);
 }
 
 TEST_P(UnderUmask, WhatAlreadyExistsKeepsItsMode) {
@@ -65,8 +71,12 @@ TEST_P(UnderUmask, WhatAlreadyExistsKeepsItsMode) {
   EXPECT_EQ(fs::file_size(file), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Umask, UnderUmask, ::testing::Values(mode_t{022}, mode_t{000}),
-                         [](const auto& info) { return info.param == 0 ? "000" : "022"; });
+INSTANTIATE_TEST_SUITE_P(Umask, UnderUmask, ::testing::Values(mode_t{022}, mode_t{000}, mode_t{0277}),
+                         [](const auto& info) {
+                           char name[8];
+                           std::snprintf(name, sizeof name, "%04o", static_cast<unsigned>(info.param));
+                           return std::string(name);
+                         });
 
 TEST(PrivateFiles, NothingIsMadeWhereAFileStandsInTheWay) {
   test_support::TemporaryDevice device;
