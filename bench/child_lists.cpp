@@ -2,8 +2,10 @@
 // mounted under one parent, then reversed, moved to another parent, and
 // removed one by one (first child first), for each n given (default 10,000,
 // 20,000, 40,000 and 80,000). Each step is timed until the layout thread and
-// the main queue are idle again. The cost per child should stay about flat as
-// n grows: the target is at most 1.5x the smallest n's at the largest.
+// the main queue are idle again, the best of three rounds (the one least
+// disturbed by the rest of the machine). The cost per child should stay about
+// flat as n grows: the target is at most 1.5x the smallest n's at the largest.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -52,7 +54,14 @@ int main(int argc, char** argv) {
   std::printf("%-18s", "children");
   for (long count : counts) std::printf("%14ld", count);
   std::printf("\n");
-  for (long count : counts) seconds.push_back(runSteps(count));
+  for (long count : counts) {
+    std::vector<double> best = runSteps(count);
+    for (int round = 1; round < 3; ++round) {
+      std::vector<double> again = runSteps(count);
+      for (size_t step = 0; step < best.size(); ++step) best[step] = std::min(best[step], again[step]);
+    }
+    seconds.push_back(best);
+  }
   bool met = true;
   for (size_t step = 0; step < std::size(steps); ++step) {
     std::printf("%-18s", steps[step]);
