@@ -194,17 +194,20 @@ JSValueRef JsRuntime::setTimeout(JSContextRef context, const std::vector<JSValue
   JSValueProtect(context, callback);
   auto id = std::make_shared<foundation::RunLoop::TimerId>(0);
   *id = foundation::RunLoop::main().addTimer(timerDelay(delay), [this, id, callback] {
-                                               timers_.erase(*id);
-                                               call(callback, {});
-                                               JSValueUnprotect(context_, callback);
-                                             });
+    timers_.erase(*id);
+    call(callback, {});
+    JSValueUnprotect(context_, callback);
+  });
   timers_[*id] = callback;
   return JSValueMakeNumber(context, static_cast<double>(*id));
 }
 
 JSValueRef JsRuntime::clearTimeout(JSContextRef context, const std::vector<JSValueRef>& arguments) {
   if (arguments.empty() || !JSValueIsNumber(context, arguments[0])) return nullptr;
-  auto id = static_cast<foundation::RunLoop::TimerId>(JSValueToNumber(context, arguments[0], nullptr));
+  // Only a whole number can name a timer; casting any other would be undefined.
+  double number = JSValueToNumber(context, arguments[0], nullptr);
+  if (!(number >= 0 && number <= 9007199254740992.0) || std::floor(number) != number) return nullptr;
+  auto id = static_cast<foundation::RunLoop::TimerId>(number);
   auto it = timers_.find(id);
   if (it == timers_.end()) return nullptr;
   foundation::RunLoop::main().cancelTimer(id);

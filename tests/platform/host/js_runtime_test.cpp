@@ -81,5 +81,18 @@ TEST(JsRuntime, ADelayWhoseConversionThrowsThrowsFromSetTimeoutAndSetsNoTimer) {
   EXPECT_EQ(js.recorded, (std::vector<std::string>{"thrown", "true"}));
 }
 
+TEST(JsRuntime, ClearTimeoutClearsOnlyTheTimerItsWholeNumberNames) {
+  foundation::TestClock clock;
+  RecordingRuntime js;
+  js.evaluate(R"(
+    const kept = setTimeout(() => record('kept'), 5);
+    for (const id of [kept + 0.5, kept - 0.5, -1, NaN, Infinity, 1e300]) clearTimeout(id);
+    clearTimeout(setTimeout(() => record('cleared'), 5));
+  )");
+  clock.advance(milliseconds(5));
+  EXPECT_EQ(foundation::RunLoop::main().run(), 0);
+  EXPECT_EQ(js.recorded, std::vector<std::string>{"kept"});
+}
+
 }  // namespace
 }  // namespace host
