@@ -120,7 +120,8 @@ Host.registerRoot('Bramblecourt', async ({rootTag}) => {
   await wait(400);
   show('controlled reports', reports);
   ui.updateView(2, 'CodeEditorTextView', {text: '[]'});
-  await wait(50);
+  // Its state is built off the main thread; a swallowed set never shows.
+  for (let waited = 0; editorOf(2).text !== '[]' && waited < 5000; waited += 10) await wait(10);
   show('a new file', [ui.inspect(2).updatesPending, editorOf(2).text]);
 
   // blur: through the command, twice; for an unmounted tag; for another component.
