@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "platform/foundation/run_loop.h"
+#include "platform/host/js_intrinsics.h"
 #include "platform/host/js_value_conversion.h"
 #include "platform/host/js_value_description.h"
 
@@ -89,6 +90,7 @@ JSValueRef exitRun(JSContextRef context, const Arguments& arguments) {
 }  // namespace
 
 JsRuntime::JsRuntime() : context_(JSGlobalContextCreate(nullptr)) {
+  keepIntrinsics(context_);
   installConsole();
   installTimers();
   installHost();
@@ -100,6 +102,7 @@ JsRuntime::~JsRuntime() {
     foundation::RunLoop::main().cancelTimer(id);  // its callback would reach this runtime
     JSValueUnprotect(context_, timer);
   }
+  forgetIntrinsics(context_);
   JSGlobalContextRelease(context_);
 }
 

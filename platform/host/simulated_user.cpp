@@ -149,8 +149,8 @@ void postKeyboardNotification(const std::string& kind, const Value& userInfo) {
                      : kind == "willHide"      ? uikit::keyboardWillHideNotification
                                                : nullptr;
   if (!name) {
-    return printDiagnosticLine("Host.ui.postKeyboard: the kind is \"willChangeFrame\" or \"willHide\", not \"" + kind +
-                               "\"");
+    return printDiagnosticLine("Host.ui.postKeyboard: the kind is \"willChangeFrame\" or \"willHide\", not \"" +
+                               shownText(kind) + "\"");
   }
   foundation::NotificationCenter::defaultCenter().postNotificationName(name, nullptr, userInfoFrom(userInfo));
 }
