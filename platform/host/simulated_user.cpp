@@ -53,7 +53,7 @@ class Simulation {
     if (key == "select" && isCounts(value, 2)) return select(value[0].get<double>(), value[1].get<double>());
     if (key == "tap" && isCounts(value, 2)) return toolbar(value, false);
     if (key == "pick" && isCounts(value, 3)) return toolbar(value, true);
-    say("cannot do {" + key + ": " + displayJson(value) + "}");
+    say("cannot do {" + shownText(key) + ": " + displayJson(value) + "}");
   }
 
  private:
