@@ -13,6 +13,7 @@
 #include "platform/host/js_value_conversion.h"
 #include "platform/host/method_declaration.h"
 #include "platform/host/ui_host_bindings.h"
+#include "platform/host/value_display.h"
 
 namespace host {
 namespace {
@@ -109,12 +110,14 @@ std::string givenArguments(const Array& values) {
   return text + ")";
 }
 
-// The arguments as bridge values, or the first that the conversion refuses.
+// The arguments as bridge values, or the first that the conversion refuses;
+// all of them on one budget.
 std::variant<Array, RefusedValue> argumentValues(JSContextRef context, const std::vector<JSValueRef>& arguments) {
+  ValueReader reader(context);
   Array values;
   values.reserve(arguments.size());
   for (JSValueRef argument : arguments) {
-    auto converted = toValue(context, argument);
+    auto converted = reader.value(argument);
     if (auto* refused = std::get_if<RefusedValue>(&converted)) return std::move(*refused);
     values.push_back(std::move(std::get<Value>(converted)));
   }
@@ -223,7 +226,7 @@ JSValueRef Bridge::callMethod(ModuleData& module, const MethodRecord& method,
     pending->claim();
     auto declaration = parseMethodDeclaration(method.declaration);
     std::string name = module.moduleClass.exportedName() + "." + javaScriptName(method.jsName, declaration->selector);
-    std::string given = array ? givenArguments(*array) : std::get<RefusedValue>(values).shown;
+    std::string given = array ? shownText(givenArguments(*array)) : std::get<RefusedValue>(values).shown;
     pending->reject(std::nullopt, name + " expects " + expectedArguments(method, *declaration) + ", got " + given,
                     std::nullopt);
     return promise;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/foundation/run_loop.h"
+#include "platform/host/js_intrinsics.h"
 #include "platform/host/js_value_conversion.h"
 #include "platform/host/js_value_description.h"
 #include "platform/host/timer_delay.h"
@@ -109,6 +110,7 @@ JSValueRef exitRun(JSContextRef context, const Arguments& arguments) {
 }  // namespace
 
 JsRuntime::JsRuntime() : context_(JSGlobalContextCreate(nullptr)) {
+  keepIntrinsics(context_);
   installConsole();
   installTimers();
   installHost();
@@ -120,6 +122,7 @@ JsRuntime::~JsRuntime() {
     foundation::RunLoop::main().cancelTimer(id);  // its callback would reach this runtime
     JSValueUnprotect(context_, timer);
   }
+  forgetIntrinsics(context_);
   JSGlobalContextRelease(context_);
 }
 

@@ -3,30 +3,44 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/host/js_value_conversion.h"
+#include "platform/host/js_intrinsics.h"
+#include "platform/host/js_string.h"
+#include "platform/host/js_value_reader.h"
 #include "platform/host/value.h"
+#include "platform/host/value_display.h"
 
 namespace host {
 namespace {
 
-constexpr size_t maximumLength = 300;
+std::string quoted(const std::string& text) {
+  return Value(text).dump(-1, ' ', false, Value::error_handler_t::replace);
+}
+
+// `String(value)` up to a little more than a line shows, so that a long text
+// is never copied whole; empty when the conversion throws.
+std::string shownPrefix(JSContextRef context, JSValueRef value) {
+  JSValueRef exception = nullptr;
+  JSStringRef string = JSValueToStringCopy(context, value, &exception);
+  if (!string) return "";
+  return toUtf8(JsString(string).get(), maximumShownLength + 1);
+}
 
 class Describer {
  public:
-  explicit Describer(JSContextRef context) : context_(context) {}
+  explicit Describer(JSContextRef context) : context_(context), intrinsics_(intrinsicsOf(context)) {}
 
   std::string describe(JSValueRef value) && {
     add(value);
-    if (full()) {
-      size_t cut = maximumLength;
-      while (cut > 0 && (static_cast<unsigned char>(text_[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
-      text_ = text_.substr(0, cut) + "…";
-    }
-    return std::move(text_);
+    return shownText(std::move(text_));
+  }
+
+  std::string describeThrown(JSValueRef thrown) && {
+    addThrown(thrown);
+    return shownText(std::move(text_));
   }
 
  private:
-  bool full() const { return text_.size() > maximumLength; }
+  bool full() const { return text_.size() > maximumShownLength; }
 
   void add(JSValueRef value) {
     if (full()) return;
@@ -38,18 +52,18 @@ class Describer {
         text_ += "null";
         return;
       case kJSTypeString:
-        text_ += Value(toDisplayString(context_, value)).dump(-1, ' ', false, Value::error_handler_t::replace);
+        text_ += quoted(shownPrefix(context_, value));
         return;
       case kJSTypeSymbol:
         text_ += symbolText(value);
         return;
       case kJSTypeBigInt:
-        text_ += toDisplayString(context_, value) + "n";
+        text_ += shownPrefix(context_, value) + "n";
         return;
       case kJSTypeObject:
         break;
       default:  // booleans and numbers, NaN and the infinities included
-        text_ += toDisplayString(context_, value);
+        text_ += shownPrefix(context_, value);
         return;
     }
     JSObjectRef object = JSValueToObject(context_, value, nullptr);
@@ -71,47 +85,68 @@ class Describer {
     }
   }
 
+  void addThrown(JSValueRef thrown) { text_ += "[threw " + shownPrefix(context_, thrown) + "]"; }
+
+  // The read's value, or what it threw.
+  void addRead(JSValueRef value, JSValueRef exception) {
+    if (exception || !value) return addThrown(exception ? exception : JSValueMakeUndefined(context_));
+    add(value);
+  }
+
   void addArray(JSObjectRef array) {
-    double length = JSValueToNumber(context_, property(context_, array, "length"), nullptr);
+    JSValueRef exception = nullptr;
+    JSValueRef lengthValue = JSObjectGetProperty(context_, array, JsString("length").get(), &exception);
+    double length = lengthValue && !exception ? JSValueToNumber(context_, lengthValue, nullptr) : 0;
     if (!(length >= 0 && length <= double(maximumValueElements))) {
-      text_ += "Array(" + toDisplayString(context_, JSValueMakeNumber(context_, length)) + ")";
+      text_ += "Array(" + shownPrefix(context_, JSValueMakeNumber(context_, length)) + ")";
       return;
     }
     text_ += "[";
     for (unsigned i = 0; i < static_cast<unsigned>(length) && !full(); ++i) {
       if (i) text_ += ",";
-      JSValueRef exception = nullptr;
+      exception = nullptr;
       JSValueRef element = JSObjectGetPropertyAtIndex(context_, array, i, &exception);
-      add(element && !exception ? element : JSValueMakeUndefined(context_));
+      addRead(element, exception);
     }
     text_ += "]";
   }
 
   void addObject(JSObjectRef object) {
-    JsPropertyNames names(context_, object);
+    JSValueRef exception = nullptr;
+    JSValueRef argument = object;
+    JSValueRef keys = intrinsics_.objectKeys
+                          ? JSObjectCallAsFunction(context_, intrinsics_.objectKeys, nullptr, 1, &argument, &exception)
+                          : nullptr;
+    if (exception || !keys || !JSValueIsObject(context_, keys)) {
+      return addThrown(exception ? exception : JSValueMakeUndefined(context_));
+    }
+    JSObjectRef list = JSValueToObject(context_, keys, nullptr);
     text_ += "{";
-    for (size_t i = 0, n = names.size(); i < n && !full(); ++i) {
+    for (unsigned i = 0; !full(); ++i) {
+      JSValueRef key = JSObjectGetPropertyAtIndex(context_, list, i, nullptr);
+      if (!key || !JSValueIsString(context_, key)) break;
       if (i) text_ += ",";
-      text_ += Value(toUtf8(names[i])).dump(-1, ' ', false, Value::error_handler_t::replace) + ":";
-      JSValueRef exception = nullptr;
-      JSValueRef member = JSObjectGetProperty(context_, object, names[i], &exception);
-      add(member && !exception ? member : JSValueMakeUndefined(context_));
+      JsString name(JSValueToStringCopy(context_, key, nullptr));
+      text_ += quoted(toUtf8(name.get(), maximumShownLength + 1)) + ":";
+      exception = nullptr;
+      JSValueRef member = JSObjectGetProperty(context_, object, name.get(), &exception);
+      addRead(member, exception);
     }
     text_ += "}";
   }
 
-  // `String(symbol)`; the conversion of `toDisplayString` throws for a symbol.
+  // `String(symbol)`; the conversion of `shownPrefix` throws for a symbol.
   std::string symbolText(JSValueRef symbol) const {
     JSValueRef exception = nullptr;
-    JSValueRef string = property(context_, JSContextGetGlobalObject(context_), "String");
-    JSObjectRef function = JSValueIsObject(context_, string) ? JSValueToObject(context_, string, nullptr) : nullptr;
-    JSValueRef shown =
-        function ? JSObjectCallAsFunction(context_, function, nullptr, 1, &symbol, &exception) : nullptr;
+    JSValueRef shown = intrinsics_.string
+                           ? JSObjectCallAsFunction(context_, intrinsics_.string, nullptr, 1, &symbol, &exception)
+                           : nullptr;
     if (!shown || exception || !JSValueIsString(context_, shown)) return "Symbol()";
-    return toDisplayString(context_, shown);
+    return shownPrefix(context_, shown);
   }
 
   JSContextRef context_;
+  JsIntrinsics intrinsics_;
   std::vector<JSObjectRef> path_;
   std::string text_;
 };
@@ -119,5 +154,9 @@ class Describer {
 }  // namespace
 
 std::string describeJsValue(JSContextRef context, JSValueRef value) { return Describer(context).describe(value); }
+
+std::string describeThrown(JSContextRef context, JSValueRef thrown) {
+  return Describer(context).describeThrown(thrown);
+}
 
 }  // namespace host

@@ -53,7 +53,7 @@ class Simulation {
     if (key == "select" && isCounts(value, 2)) return select(value[0].get<double>(), value[1].get<double>());
     if (key == "tap" && isCounts(value, 2)) return toolbar(value, false);
     if (key == "pick" && isCounts(value, 3)) return toolbar(value, true);
-    say("cannot do {" + key + ": " + displayJson(value) + "}");
+    say("cannot do {" + shownText(key) + ": " + displayJson(value) + "}");
   }
 
  private:
@@ -149,8 +149,8 @@ void postKeyboardNotification(const std::string& kind, const Value& userInfo) {
                      : kind == "willHide"      ? uikit::keyboardWillHideNotification
                                                : nullptr;
   if (!name) {
-    return printDiagnosticLine("Host.ui.postKeyboard: the kind is \"willChangeFrame\" or \"willHide\", not \"" + kind +
-                               "\"");
+    return printDiagnosticLine("Host.ui.postKeyboard: the kind is \"willChangeFrame\" or \"willHide\", not \"" +
+                               shownText(kind) + "\"");
   }
   foundation::NotificationCenter::defaultCenter().postNotificationName(name, nullptr, userInfoFrom(userInfo));
 }

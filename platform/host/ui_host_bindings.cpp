@@ -7,7 +7,9 @@
 
 #include "platform/host/js_event_block.h"
 #include "platform/host/js_value_conversion.h"
+#include "platform/host/js_value_description.h"
 #include "platform/host/simulated_user.h"
+#include "platform/host/value_display.h"
 
 namespace host {
 namespace {
@@ -26,22 +28,24 @@ std::optional<std::int64_t> tagFrom(JSContextRef context, const Arguments& argum
   return tagOf(JSValueToNumber(context, arguments[index], nullptr));
 }
 
-std::optional<std::string> textFrom(JSContextRef context, const Arguments& arguments, size_t index) {
-  if (index >= arguments.size() || !JSValueIsString(context, arguments[index])) return std::nullopt;
-  return toDisplayString(context, arguments[index]);
+// The arguments of one call are read by one reader, on one budget.
+std::optional<std::string> textFrom(ValueReader& reader, const Arguments& arguments, size_t index) {
+  if (index >= arguments.size()) return std::nullopt;
+  return reader.text(arguments[index]);
 }
 
 // None for a value the conversion refuses; a missing argument is null.
-std::optional<Value> valueFrom(JSContextRef context, const Arguments& arguments, size_t index) {
+std::optional<Value> valueFrom(ValueReader& reader, const Arguments& arguments, size_t index) {
   if (index >= arguments.size()) return Value();
-  auto converted = toValue(context, arguments[index]);
+  auto converted = reader.value(arguments[index]);
   if (auto* value = std::get_if<Value>(&converted)) return std::move(*value);
   return std::nullopt;
 }
 
-// Undefined, null or an object; a function member becomes an event block.
+// Undefined, null or an object whose members can be read; a function member
+// becomes an event block, and a member whose reading throws a refused value.
 std::optional<UIManager::Props> propsFrom(JsRuntime& runtime, const std::weak_ptr<const void>& alive,
-                                          const Arguments& arguments, size_t index) {
+                                          ValueReader& reader, const Arguments& arguments, size_t index) {
   JSContextRef context = runtime.context();
   UIManager::Props props;
   if (index >= arguments.size() || JSValueIsUndefined(context, arguments[index]) ||
@@ -50,18 +54,19 @@ std::optional<UIManager::Props> propsFrom(JsRuntime& runtime, const std::weak_pt
   }
   if (!JSValueIsObject(context, arguments[index]) || JSValueIsArray(context, arguments[index])) return std::nullopt;
   JSObjectRef object = JSValueToObject(context, arguments[index], nullptr);
-  JsPropertyNames names(context, object);
-  for (size_t i = 0, n = names.size(); i < n; ++i) {
-    JSStringRef name = names[i];
-    JSValueRef value = JSObjectGetProperty(context, object, name, nullptr);
-    JSObjectRef function = JSValueIsObject(context, value) ? JSValueToObject(context, value, nullptr) : nullptr;
-    if (function && JSObjectIsFunction(context, function)) {
-      props.emplace_back(toUtf8(name), RawProp(makeEventBlock(runtime, function, alive)));
+  bool readable = reader.forEachMember(object, [&](const std::string& name, JSValueRef value, JSValueRef thrown) {
+    JSObjectRef function =
+        !thrown && JSValueIsObject(context, value) ? JSValueToObject(context, value, nullptr) : nullptr;
+    if (thrown) {
+      props.emplace_back(name, RawProp(RefusedValue{describeThrown(context, thrown)}));
+    } else if (function && JSObjectIsFunction(context, function)) {
+      props.emplace_back(name, RawProp(makeEventBlock(runtime, function, alive)));
     } else {
-      props.emplace_back(toUtf8(name), std::visit([](auto&& converted) { return RawProp(std::move(converted)); },
-                                                  toValue(context, value)));
+      props.emplace_back(
+          name, std::visit([](auto&& converted) { return RawProp(std::move(converted)); }, reader.value(value)));
     }
-  }
+  });
+  if (!readable) return std::nullopt;
   return props;
 }
 
@@ -106,21 +111,23 @@ class Bindings : public std::enable_shared_from_this<Bindings> {
   }
 
   JSValueRef getViewManagerConfig(JSContextRef context, const Arguments& arguments, JSValueRef*) {
-    auto name = textFrom(context, arguments, 0);
+    ValueReader reader(context);
+    auto name = textFrom(reader, arguments, 0);
     return toJSValue(context, name ? ui_.viewManagerConfig(*name) : Value());
   }
 
   JSValueRef createView(JSContextRef context, const Arguments& arguments, JSValueRef* exception) {
+    ValueReader reader(context);
     auto tag = tagFrom(context, arguments, 0);
-    auto name = textFrom(context, arguments, 1);
+    auto name = textFrom(reader, arguments, 1);
     auto rootTag = tagFrom(context, arguments, 2);
-    auto props = propsFrom(runtime_, alive_, arguments, 3);
+    auto props = propsFrom(runtime_, alive_, reader, arguments, 3);
     if (!tag || !name || !rootTag || !props) {
       return fail(context, exception, "Host.ui.createView expects (tag, name, rootTag, props)");
     }
     switch (ui_.createView(*tag, *name, *rootTag, *props)) {
       case UIManager::CreateResult::unknownComponent:
-        return fail(context, exception, "Host.ui.createView: no component is named \"" + *name + "\"");
+        return fail(context, exception, "Host.ui.createView: no component is named \"" + shownText(*name) + "\"");
       case UIManager::CreateResult::tagInUse:
         return fail(context, exception, "Host.ui.createView: tag " + std::to_string(*tag) + " is in use");
       case UIManager::CreateResult::created:
@@ -130,16 +137,18 @@ class Bindings : public std::enable_shared_from_this<Bindings> {
   }
 
   JSValueRef updateView(JSContextRef context, const Arguments& arguments, JSValueRef* exception) {
+    ValueReader reader(context);
     auto tag = tagFrom(context, arguments, 0);
-    auto props = propsFrom(runtime_, alive_, arguments, 2);
+    auto props = propsFrom(runtime_, alive_, reader, arguments, 2);
     if (!tag || !props) return fail(context, exception, "Host.ui.updateView expects (tag, name, props)");
     ui_.updateView(*tag, *props);
     return nullptr;
   }
 
   JSValueRef setChildren(JSContextRef context, const Arguments& arguments, JSValueRef* exception) {
+    ValueReader reader(context);
     auto tag = tagFrom(context, arguments, 0);
-    auto children = valueFrom(context, arguments, 1);
+    auto children = valueFrom(reader, arguments, 1);
     std::vector<std::int64_t> childTags;
     bool valid = tag && children && children->is_array();
     for (const auto& child : valid ? *children : Value::array()) {
@@ -160,9 +169,10 @@ class Bindings : public std::enable_shared_from_this<Bindings> {
   }
 
   JSValueRef dispatchViewManagerCommand(JSContextRef context, const Arguments& arguments, JSValueRef* exception) {
+    ValueReader reader(context);
     auto tag = tagFrom(context, arguments, 0);
-    auto command = textFrom(context, arguments, 1);
-    auto args = valueFrom(context, arguments, 2);
+    auto command = textFrom(reader, arguments, 1);
+    auto args = valueFrom(reader, arguments, 2);
     if (args && args->is_null()) args = Value::array();
     if (!tag || !command || !args || !args->is_array()) {
       return fail(context, exception, "Host.ui.dispatchViewManagerCommand expects (tag, commandName, [args])");
@@ -224,16 +234,18 @@ class Bindings : public std::enable_shared_from_this<Bindings> {
   }
 
   JSValueRef simulate(JSContextRef context, const Arguments& arguments, JSValueRef* exception) {
+    ValueReader reader(context);
     auto tag = tagFrom(context, arguments, 0);
-    auto action = valueFrom(context, arguments, 1);
+    auto action = valueFrom(reader, arguments, 1);
     if (!tag || !action) return fail(context, exception, "Host.ui.simulate expects (tag, action)");
     simulateUserAction(ui_, *tag, *action);
     return nullptr;
   }
 
   JSValueRef postKeyboard(JSContextRef context, const Arguments& arguments, JSValueRef* exception) {
-    auto kind = textFrom(context, arguments, 0);
-    auto userInfo = valueFrom(context, arguments, 1);
+    ValueReader reader(context);
+    auto kind = textFrom(reader, arguments, 0);
+    auto userInfo = valueFrom(reader, arguments, 1);
     if (!kind || !userInfo) return fail(context, exception, "Host.ui.postKeyboard expects (kind, userInfo)");
     postKeyboardNotification(*kind, *userInfo);
     return nullptr;

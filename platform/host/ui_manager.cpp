@@ -6,6 +6,7 @@
 
 #include "platform/foundation/tree_ancestry.h"
 #include "platform/host/diagnostic_line.h"
+#include "platform/host/value_display.h"
 
 namespace host {
 
@@ -306,8 +307,8 @@ void UIManager::dispatchViewManagerCommand(std::int64_t tag, const std::string& 
     layoutQueue_->async([manager = component.manager, call = std::move(*call)] { call(*manager); });
     return;
   }
-  printDiagnosticLine("Host.ui.dispatchViewManagerCommand: " + *componentName + " has no command \"" + commandName +
-                      "\"");
+  printDiagnosticLine("Host.ui.dispatchViewManagerCommand: " + *componentName + " has no command \"" +
+                      shownText(commandName) + "\"");
 }
 
 }  // namespace host

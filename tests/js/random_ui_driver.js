@@ -2,7 +2,8 @@
 // call it: views of every kind under tags used again and again, random props
 // (values of the wrong kind and values no JSON holds among them), nesting
 // with cycles, removals, commands, layouts, user actions and keyboard posts
-// in random order, and event handlers that call back in. The run must end on
+// in random order, values whose reading throws (revoked proxies, throwing
+// traps and getters), and event handlers that call back in. The run must end on
 // its own with status 0; what the host prints is not checked.
 const seed = @RANDOM_UI_SEED@;
 const steps = 600;
@@ -44,10 +45,25 @@ const nested = (depth) => {
   for (let i = 0; i < depth; ++i) v = [v];
   return v;
 };
+// Reading these runs the bundle's code, which throws.
+const boom = () => {
+  throw new Error('boom');
+};
+const revoked = () => {
+  const p = Proxy.revocable({}, {});
+  p.revoke();
+  return p.proxy;
+};
+const throwing = () => choose([
+  revoked(), new Proxy({}, {ownKeys: boom}), new Proxy({a: 1}, {getOwnPropertyDescriptor: boom}),
+  new Proxy({a: 1}, {get: boom}), {get a() { return boom(); }}, [1, revoked()], {a: [new Proxy([], {ownKeys: boom})]},
+  Object.defineProperty([1, 2], 0, {get: boom}),
+]);
 const hostile = () => choose([
   undefined, null, NaN, Infinity, -Infinity, 10n, Symbol('s'), () => 1, selfHolding(), sparse(), nested(70),
   nested(10), [1, , 3], {a: {b: [1, 'x']}}, -1, 0, 2.5, 1e300, -0, '', 'x'.repeat(below(40)), '\u{1F600}\n\t\u0000',
-  true, false, [], {length: 2 ** 32 - 1}, new Date(0), /re/, [Symbol('in')], {toJSON: () => 1},
+  true, false, [], {length: 2 ** 32 - 1}, new Date(0), /re/, [Symbol('in')], {toJSON: () => 1}, new Proxy([1, 2], {}),
+  throwing(), throwing(), throwing(),
 ]);
 const badTag = () => choose([0, -1, 2.5, NaN, Infinity, '2', null, undefined, 2 ** 53, {}, Symbol('t')]);
 const someTag = () => (random() < 0.08 ? badTag() : random() < 0.1 ? rootTag : choose(tagPool));
@@ -100,6 +116,7 @@ const propsFor = (tag, component) => {
       props[name] = valueFor(types[name]);
     }
   }
+  if (random() < 0.1) Object.defineProperty(props, choose(Object.keys(types)), {get: boom, enumerable: true});
   return random() < 0.05 ? hostile() : props;
 };
 
@@ -155,7 +172,7 @@ const calls = [
   [10, () => ui.simulate(someTag(), action())],
   [3, () => ui.postKeyboard(choose(['willChangeFrame', 'willHide', 'later']),
                             random() < 0.7 ? {endFrame: {x: 0, y: 508, width: 390, height: 336}} : hostile())],
-  [2, () => Host.modules.CodeEditorTextViewManager.blur(someTag())],
+  [2, () => Host.modules.CodeEditorTextViewManager.blur(random() < 0.1 ? throwing() : someTag())],
 ];
 const totalWeight = calls.reduce((sum, [weight]) => sum + weight, 0);
 const randomCall = () => {

@@ -115,6 +115,22 @@ TEST(Bridge, WrongArgumentsRejectNamingTheMethodWithoutCallingIt) {
             "null, string, number)\n");
 }
 
+TEST(Bridge, AllArgumentsOfOneCallShareOneBudgetAndAReadThatThrowsRejectsTheCall) {
+  EXPECT_EQ(run(R"(
+    const P = Host.modules.ProbeModule;
+    const boom = () => { throw new Error('boom'); };
+    const big = new Array(600000).fill(0);
+    (async () => {
+      console.log((await P.echo(big)).length);
+      for (const args of [[big, big], [{get a() { boom(); }}], [new Proxy({}, {ownKeys: boom})]]) {
+        try { await P.echo(...args); console.log('resolved'); }
+        catch (e) { console.log(e.message.endsWith('… (past what one call may hold)') || e.message.split(', got ')[1]); }
+      }
+    })();
+  )"),
+            "600000\ntrue\n{\"a\":[threw Error: boom]}\n[threw Error: boom]\n");
+}
+
 TEST(Bridge, OnlyTheFirstSettlingCallCountsAndRejectionsCarryTheNativeError) {
   EXPECT_EQ(
       run(R"(

@@ -165,14 +165,17 @@ TEST(UIHost, CallsWithArgumentsOfTheWrongKindThrowATypeError) {
       () => ui.dispatchViewManagerCommand(1, 'ping', 'x'),
       () => ui.simulate(NaN, {}),
       () => ui.postKeyboard(1, {}),
+      () => setTimeout(1),
+      () => Host.registerRoot('name'),
     ];
     for (const f of cases) {
-      try { f(); console.log('no throw'); } catch (e) { console.log(e.name); }
+      try { f(); console.log('no throw'); } catch (e) { console.log(e instanceof TypeError ? e.name : 'not one: ' + e); }
     }
+    ui.layout(-1, 100).catch((e) => console.log('layout', e instanceof TypeError ? e.name : 'not one: ' + e));
     console.log(ui.measure('x'), ui.inspect(null), ui.getViewManagerConfig(3));
   )"),
             "TypeError\nTypeError\nTypeError\nTypeError\nTypeError\nTypeError\nTypeError\nTypeError\nTypeError\n"
-            "TypeError\nnull null null\n");
+            "TypeError\nTypeError\nTypeError\nnull null null\nlayout TypeError\n");
 }
 
 TEST(UIHost, AValueNoBridgeValueFitsIsSaidOnceAndLeavesThePropAsItWas) {
@@ -191,18 +194,119 @@ TEST(UIHost, AValueNoBridgeValueFitsIsSaidOnceAndLeavesThePropAsItWas) {
     ];
     for (const [prop, value] of cases) ui.updateView(2, 'ProbeView', {[prop]: value});
   )");
-  EXPECT_EQ(printed,
-            "ProbeView.label: a NSString cannot be Symbol(s); the prop is not set\n"
-            "ProbeView.count: a NSNumber cannot be NaN; the prop is not set\n"
-            "ProbeView.count: a NSNumber cannot be Infinity; the prop is not set\n"
-            "ProbeView.count: a NSNumber cannot be -Infinity; the prop is not set\n"
-            "ProbeView.count: a NSNumber cannot be 10n; the prop is not set\n"
-            "ProbeView.label: a NSString cannot be Array(4294967295); the prop is not set\n"
-            "ProbeView.label: a NSString cannot be {\"a\":[Circular],\"b\":[Circular]}; the prop is not set\n"
-            "ProbeView.label: a NSString cannot be a function; the prop is not set\n"
-            "ProbeView.flag: a BOOL cannot be {\"f\":[Function]}; the prop is not set\n");
+  EXPECT_EQ(
+      printed,
+      "ProbeView.label: a NSString cannot be Symbol(s); the prop is not set\n"
+      "ProbeView.count: a NSNumber cannot be NaN; the prop is not set\n"
+      "ProbeView.count: a NSNumber cannot be Infinity; the prop is not set\n"
+      "ProbeView.count: a NSNumber cannot be -Infinity; the prop is not set\n"
+      "ProbeView.count: a NSNumber cannot be 10n; the prop is not set\n"
+      "ProbeView.label: a NSString cannot be Array(4294967295) (past what one call may hold); the prop is not set\n"
+      "ProbeView.label: a NSString cannot be {\"a\":[Circular],\"b\":[Circular]}; the prop is not set\n"
+      "ProbeView.label: a NSString cannot be a function; the prop is not set\n"
+      "ProbeView.flag: a BOOL cannot be {\"f\":[Function]}; the prop is not set\n");
   auto& probe = static_cast<probes::ProbeView&>(*host.bridge.uiManager()->viewForTag(2));
   EXPECT_EQ(probe.calls, (std::vector<std::string>{"label=html", "count=3.0"}));
+}
+
+// Getters and proxy traps run bundle code while the host reads an argument:
+// what they throw refuses the argument before the call does anything, with a
+// TypeError of the host's and no exception of the bundle's left pending; in
+// props, only that prop is refused, and it keeps its value.
+TEST(UIHost, ArgumentsWhoseReadingThrowsAreRefusedBeforeTheCallActs) {
+  Host host;
+  int hides = 0;
+  auto& center = foundation::NotificationCenter::defaultCenter();
+  auto hidden = center.addObserverForName(uikit::keyboardWillHideNotification, nullptr, nullptr,
+                                          [&](const foundation::Notification&) { ++hides; });
+  std::string printed = host.run(R"(
+    const ui = Host.ui;
+    const boom = () => { throw new Error('boom'); };
+    const revoked = () => { const p = Proxy.revocable({}, {}); p.revoke(); return p.proxy; };
+    const unreadable = [revoked(), new Proxy({}, {ownKeys: boom}), new Proxy({a: 1}, {getOwnPropertyDescriptor: boom})];
+    const throwing = [...unreadable, new Proxy({a: 1}, {get: boom}), {get a() { boom(); }}, [1, revoked()],
+                      {a: {b: new Proxy({}, {ownKeys: boom})}}];
+    ui.createView(2, 'ProbeView', 1, {label: 'html', count: 3});
+    ui.createView(3, 'ProbeField', 1, {});
+    ui.setChildren(1, [3]);
+    ui.simulate(3, {focus: true});
+    const outcome = (call) => {
+      try { call(); return 'returned'; }
+      catch (e) { return e instanceof TypeError && e.message.startsWith('Host.ui.') ? 'TypeError' : 'other ' + e; }
+    };
+    const calls = [
+      ['createView', unreadable, (v) => ui.createView(4, 'ProbeView', 1, v)],
+      ['updateView', unreadable, (v) => ui.updateView(2, 'ProbeView', v)],
+      ['setChildren', throwing, (v) => ui.setChildren(1, [2, v])],
+      ['simulate', throwing, (v) => ui.simulate(3, {type: 'a', x: v})],
+      ['dispatchViewManagerCommand', throwing, (v) => ui.dispatchViewManagerCommand(2, 'ping', [v])],
+      ['postKeyboard', throwing, (v) => ui.postKeyboard('willHide', {a: v})],
+    ];
+    for (const [name, values, call] of calls) console.log(name, values.map((v) => outcome(() => call(v))).join(' '));
+    Host.modules.ProbeViewManager.ping(revoked());
+    for (const v of throwing) ui.updateView(2, 'ProbeView', {label: v, count: 7});
+    ui.updateView(2, 'ProbeView', {get label() { boom(); }, count: 8});
+    console.log('view 4', ui.inspect(4));
+    ui.dispatchViewManagerCommand(2, 'ping', []);
+    ui.layout(1, 100);  // after the ping, on the same queue
+  )");
+  center.removeObserver(hidden);
+  std::string revoked =
+      "[threw TypeError: Proxy has already been revoked. No more operations are allowed to be "
+      "performed on it]";
+  auto line = [](const std::string& shown) {
+    return "ProbeView.label: a NSString cannot be " + shown + "; the prop is not set\n";
+  };
+  std::string refusedByAll = " TypeError TypeError TypeError TypeError TypeError TypeError TypeError\n";
+  EXPECT_EQ(printed,
+            "createView TypeError TypeError TypeError\nupdateView TypeError TypeError TypeError\n"
+            "setChildren" +
+                refusedByAll + "simulate" + refusedByAll + "dispatchViewManagerCommand" + refusedByAll +
+                "postKeyboard" + refusedByAll + "ProbeViewManager.ping cannot take these arguments\n" + line(revoked) +
+                line("[threw Error: boom]") + line("[threw Error: boom]") + line(R"({"a":[threw Error: boom]})") +
+                line(R"({"a":[threw Error: boom]})") + line("[1," + revoked + "]") +
+                line(R"({"a":{"b":[threw Error: boom]}})") + line("[threw Error: boom]") + "view 4 null\n");
+  std::vector<std::string> expectedCalls = {"label=html", "count=3.0"};
+  expectedCalls.insert(expectedCalls.end(), 7, "count=7.0");
+  expectedCalls.push_back("count=8.0");
+  EXPECT_EQ(static_cast<probes::ProbeView&>(*host.bridge.uiManager()->viewForTag(2)).calls, expectedCalls);
+  EXPECT_TRUE(static_cast<probes::ProbeField&>(*host.bridge.uiManager()->viewForTag(3)).keys.empty());
+  EXPECT_EQ(host.rootView->subviews().size(), 1u);
+  EXPECT_EQ(hides, 0);
+  const probes::ProbeViewManager* manager = nullptr;
+  for (const auto& module : host.bridge.modules()) {
+    if (auto* probe = dynamic_cast<probes::ProbeViewManager*>(module->instance.get())) manager = probe;
+  }
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->pings.size(), 1u);
+}
+
+// The limits hold for what one call is given, all its props or arguments
+// together, and text counts by its length.
+TEST(UIHost, AllThePropsOrArgumentsOfOneCallShareOneBudget) {
+  Host host;
+  std::string printed = host.run(R"(
+    const ui = Host.ui;
+    ui.createView(2, 'ProbeView', 1, {});
+    // The four props and two halves take the whole budget.
+    const half = new Array(499998).fill(0);
+    ui.updateView(2, 'ProbeView', {first: half, second: half, count: 9, label: ['x']});
+    ui.updateView(2, 'ProbeView', {label: 'x'.repeat(100000001)});
+    const outcome = (call) => {
+      try { call(); return 'returned'; } catch (e) { return e instanceof TypeError ? 'TypeError' : 'other ' + e; }
+    };
+    const big = new Array(600000).fill(0);
+    console.log(outcome(() => ui.dispatchViewManagerCommand(2, 'ping', [big, big])),
+                outcome(() => ui.simulate(2, {a: big, b: big})),
+                outcome(() => ui.postKeyboard('willHide', {a: [big], b: [[big]]})));
+  )");
+  EXPECT_EQ(printed,
+            "ProbeView.label: a NSString cannot be [\"x\"] (past what one call may hold); the prop is not set\n"
+            "ProbeView.label: a NSString cannot be \"" +
+                std::string(299, 'x') +
+                "… (past what one call may hold); the prop is not set\nTypeError TypeError TypeError\n");
+  EXPECT_EQ(static_cast<probes::ProbeView&>(*host.bridge.uiManager()->viewForTag(2)).calls,
+            (std::vector<std::string>{"count=9.0"}));
 }
 
 TEST(UIHost, TagsArePositiveWholeNumbersAndListsAreReadByWhatTheyHold) {
@@ -229,7 +333,7 @@ TEST(UIHost, TagsArePositiveWholeNumbersAndListsAreReadByWhatTheyHold) {
       () => ui.postKeyboard('willHide', sparse),
     ];
     for (const f of cases) {
-      try { f(); console.log('no throw'); } catch (e) { console.log(e.name); }
+      try { f(); console.log('no throw'); } catch (e) { console.log(e instanceof TypeError ? e.name : 'not one: ' + e); }
     }
     ui.setChildren(1, [5]);
     ui.removeView(5);
