@@ -37,8 +37,8 @@ class StateBuildingShapes : public ::testing::Test {
 };
 
 TEST_F(StateBuildingShapes, JsonBracketsThatNeverClose) {
-  // As many as the runtime's error node holds in one flat list.
-  const std::string text = "[\"first\", " + std::string(65'000, '[') + "\"last\"";
+  // The runtime's error node holds them all in one flat list.
+  const std::string text = "[\"first\", " + std::string(200'000, '[') + "\"last\"";
   auto state = makeEditorState({text, "json", 14});
   EXPECT_EQ(nameAt(*state, 2), "string");
   EXPECT_EQ(nameAt(*state, static_cast<std::uint32_t>(text.size() - 3)), "string");
