@@ -11,7 +11,7 @@
 namespace editor {
 
 void CodeEditorView::runSearch() {
-  std::vector<codeeditor::HighlightedRange> ranges;
+  codeeditor::HighlightedRangeList ranges;
   if (!searchQuery_.empty()) {
     codeeditor::SearchQuery query;
     query.text = searchQuery_;
@@ -19,9 +19,9 @@ void CodeEditorView::runSearch() {
     query.isCaseSensitive = false;
     auto results = textView_->search(query);
     ranges.reserve(results.size());
-    const auto color = uikit::Color::systemYellow().withAlphaComponent(0.4);
+    const codeeditor::HighlightedRangeList::Look look{uikit::Color::systemYellow().withAlphaComponent(0.4), 0};
     // Fresh ids on every run: the editor tells ranges apart by id, not by place.
-    for (const auto& result : results) ranges.push_back({foundation::newUUIDString(), result.range, color, 0});
+    for (const auto& result : results) ranges.push_back(foundation::newUUIDString(), result.range, look);
   }
   const std::size_t count = ranges.size();
   textView_->setHighlightedRanges(std::move(ranges));

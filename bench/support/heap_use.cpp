@@ -42,5 +42,7 @@ std::size_t resetHeapPeak() {
   return now;
 }
 std::size_t peakHeapBytes() { return peakBytes.load(); }
+void noteHeapAllocation(std::size_t size) { noteAllocation(size); }
+void noteHeapRelease(std::size_t size) { liveBytes.fetch_sub(size); }
 
 }  // namespace bench

@@ -2,18 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/codeeditor/capture_sweep.h"
 #include "platform/codeeditor/pattern_reach.h"
+#include "platform/codeeditor/query_pieces.h"
 #include "platform/codeeditor/tree_sitter_owners.h"
 
 namespace codeeditor {
 namespace {
-
-struct PaintOp {
-  std::uint32_t start;
-  std::uint32_t end;
-  std::uint16_t pattern;
-  std::uint16_t id;
-};
 
 constexpr std::uint16_t kUnstyled = HighlightSegment::kUnstyled;
 }  // namespace
@@ -48,46 +43,42 @@ std::vector<HighlightSegment> CapturePainter::paint(const SyntaxLayers& layers, 
 }
 
 void CapturePainter::paintHighlights(const TreeSitterQuery& query, TSNode root, ByteSpan span) {
-  const std::vector<std::uint16_t>& idByCapture = stylesOf(query);
   QueryCursorOwner cursor(ts_query_cursor_new());
-  ts_query_cursor_set_byte_range(cursor.get(), span.start, span.end);
-  ts_query_cursor_exec(cursor.get(), query.raw(), queryStart(root, span));
+  for (const QueryPiece& piece : queryPieces(queryStart(root, span), span)) paintPiece(query, cursor.get(), piece);
+}
 
-  // Captures arrive in order of their start, so everything that starts before
-  // the latest one can be painted without waiting for the rest of the text.
-  std::vector<PaintOp> pending;
-  auto paintBefore = [&](std::uint32_t boundary) {
-    auto ready = std::partition(pending.begin(), pending.end(), [&](const PaintOp& op) { return op.start < boundary; });
-    std::sort(pending.begin(), ready, [](const PaintOp& a, const PaintOp& b) {
-      if (a.start != b.start) return a.start < b.start;
-      if (a.end != b.end) return a.end > b.end;
-      return a.pattern < b.pattern;
-    });
-    for (auto op = pending.begin(); op != ready; ++op) {
-      std::uint32_t start = std::max(op->start, span.start);
-      std::uint32_t end = std::min(op->end, span.end);
-      if (start < end) {
-        std::fill(paintByByte_.begin() + (start - span.start), paintByByte_.begin() + (end - span.start), op->id);
-      }
-    }
-    pending.erase(pending.begin(), ready);
+void CapturePainter::paintPiece(const TreeSitterQuery& query, TSQueryCursor* cursor, const QueryPiece& piece) {
+  const std::vector<std::uint16_t>& idByCapture = stylesOf(query);
+  ts_query_cursor_set_byte_range(cursor, piece.span.start, piece.span.end);
+  ts_query_cursor_exec(cursor, query.raw(), piece.start);
+
+  // Captures arrive in order of their start, so those that start before the
+  // latest one are complete and can be painted without waiting for the rest.
+  std::span<std::uint16_t> styles(paintByByte_);
+  CaptureSweep sweep(styles.subspan(piece.span.start - painted_.start, piece.span.end - piece.span.start), piece.span);
+  std::vector<PaintedCapture> pending;
+  auto paintPending = [&] {
+    std::stable_sort(pending.begin(), pending.end(), paintsBefore);
+    for (const auto& capture : pending) sweep.add(capture);
+    pending.clear();
   };
 
   TSQueryMatch match;
   std::uint32_t captureIndex = 0;
-  while (ts_query_cursor_next_capture(cursor.get(), &match, &captureIndex)) {
+  while (ts_query_cursor_next_capture(cursor, &match, &captureIndex)) {
     if (!matchSatisfiesPredicates(query.predicates(match.pattern_index), match, text_, scratch_)) {
-      ts_query_cursor_remove_match(cursor.get(), match.id);
+      ts_query_cursor_remove_match(cursor, match.id);
       continue;
     }
     const TSQueryCapture& capture = match.captures[captureIndex];
     std::uint16_t id = idByCapture[capture.index];
     if (id == kUnstyled) continue;
     std::uint32_t start = ts_node_start_byte(capture.node);
-    if (pending.size() >= paintBatch_) paintBefore(start);
+    if (pending.size() >= paintBatch_ && pending.back().start < start) paintPending();
     pending.push_back({start, ts_node_end_byte(capture.node), match.pattern_index, id});
   }
-  paintBefore(UINT32_MAX);
+  paintPending();
+  sweep.finish();
 }
 
 }  // namespace codeeditor

@@ -8,6 +8,7 @@
 
 #include "platform/codeeditor/highlight_map.h"
 #include "platform/codeeditor/highlight_style.h"
+#include "platform/codeeditor/query_pieces.h"
 #include "platform/codeeditor/query_predicates.h"
 #include "platform/codeeditor/syntax_layers.h"
 #include "platform/codeeditor/text_source.h"
@@ -54,6 +55,7 @@ class CapturePainter {
 
  private:
   void paintHighlights(const TreeSitterQuery& query, TSNode root, ByteSpan span);
+  void paintPiece(const TreeSitterQuery& query, TSQueryCursor* cursor, const QueryPiece& piece);
   // The style of each of the query's captures, looked up once per painter.
   const std::vector<std::uint16_t>& stylesOf(const TreeSitterQuery& query);
 

@@ -1,8 +1,5 @@
 #include "platform/codeeditor/highlighted_ranges.h"
 
-#include <algorithm>
-#include <limits>
-
 namespace codeeditor {
 
 namespace {
@@ -13,26 +10,32 @@ std::uint64_t endOf(const Utf16Range& range) { return std::uint64_t{range.locati
 }  // namespace
 
 std::optional<Utf16Range> HighlightedRanges::rangeAt(std::size_t index) const {
-  if (index >= ranges_.size()) return std::nullopt;
-  return ranges_[index].range;
+  if (index >= list_->size()) return std::nullopt;
+  return list_->range(index);
+}
+
+HighlightedRangeList& HighlightedRanges::changing() {
+  if (list_.use_count() > 1) list_ = std::make_shared<HighlightedRangeList>(*list_);
+  return *list_;
 }
 
 void HighlightedRanges::textDidChange(Utf16Range replaced, std::uint32_t replacementLength, std::uint32_t textLength) {
+  if (list_->empty()) return;
   const std::uint64_t editStart = replaced.location.value;
   const std::uint64_t editEnd = endOf(replaced);
-  std::erase_if(ranges_, [&](HighlightedRange& highlighted) {
-    Utf16Range& range = highlighted.range;
-    if (endOf(range) <= editStart) return endOf(range) > textLength;
-    if (range.location.value < editEnd) return true;  // the edit changed some of its text
+  changing().retain([&](Utf16Range& range) {
+    if (endOf(range) <= editStart) return endOf(range) <= textLength;
+    if (range.location.value < editEnd) return false;  // the edit changed some of its text
     std::uint64_t moved = range.location.value - (editEnd - editStart) + replacementLength;
-    if (moved + range.length > textLength) return true;
+    if (moved + range.length > textLength) return false;
     range.location.value = static_cast<std::uint32_t>(moved);
-    return false;
+    return true;
   });
 }
 
 void HighlightedRanges::textDidReset(std::uint32_t textLength) {
-  std::erase_if(ranges_, [&](const HighlightedRange& highlighted) { return endOf(highlighted.range) > textLength; });
+  if (list_->empty()) return;
+  changing().retain([&](const Utf16Range& range) { return endOf(range) <= textLength; });
 }
 
 }  // namespace codeeditor

@@ -2,21 +2,24 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <vector>
 
-#include "platform/codeeditor/highlighted_range.h"
+#include "platform/codeeditor/highlighted_range_list.h"
 
 namespace codeeditor {
 
 // The text view's list of highlighted ranges. Its owner replaces it whole;
 // the text view keeps it in step with edits, so that a range always covers
 // the text it was made for and an index never selects text that is not there.
+// The layout reads the same list, shared rather than copied.
 class HighlightedRanges {
  public:
-  const std::vector<HighlightedRange>& all() const { return ranges_; }
-  std::size_t count() const { return ranges_.size(); }
-  void replaceAll(std::vector<HighlightedRange> ranges) { ranges_ = std::move(ranges); }
+  const HighlightedRangeList& all() const { return *list_; }
+  std::size_t count() const { return list_->size(); }
+  void replaceAll(HighlightedRangeList ranges) { list_ = std::make_shared<HighlightedRangeList>(std::move(ranges)); }
+  // The list as it is now, for a reader that keeps it: later changes make a new one.
+  std::shared_ptr<const HighlightedRangeList> shared() const { return list_; }
 
   // The range to select for the highlighted range at `index`; none when there is none.
   std::optional<Utf16Range> rangeAt(std::size_t index) const;
@@ -32,7 +35,10 @@ class HighlightedRanges {
   void textDidReset(std::uint32_t textLength);
 
  private:
-  std::vector<HighlightedRange> ranges_;
+  // The list to change: a copy when a reader still holds this one.
+  HighlightedRangeList& changing();
+
+  std::shared_ptr<HighlightedRangeList> list_ = std::make_shared<HighlightedRangeList>();
 };
 
 }  // namespace codeeditor

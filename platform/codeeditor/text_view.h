@@ -129,7 +129,7 @@ class TextView final : public uikit::TextInputView {
   // The matches of `query` in the current text, in text order (see codeeditor::search).
   std::vector<SearchResult> search(const SearchQuery& query) const { return codeeditor::search(text(), query); }
   const HighlightedRanges& highlightedRanges() const { return highlightedRanges_; }
-  void setHighlightedRanges(std::vector<HighlightedRange> ranges);
+  void setHighlightedRanges(HighlightedRangeList ranges);
   // Selects the text of the highlighted range at `index`; nothing when there is none.
   void selectHighlightedRange(std::size_t index);
 
@@ -189,6 +189,7 @@ class TextView final : public uikit::TextInputView {
   // in the layout pass rather than at every keystroke.
   TextLayoutServices layout_;
   bool layoutTextIsStale_ = false;
+  bool layoutRangesAreStale_ = false;
   uikit::Size contentSize_;
 };
 

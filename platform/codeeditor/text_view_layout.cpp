@@ -25,9 +25,11 @@ void TextView::setIndentStrategy(IndentStrategy strategy) {
   setNeedsLayout();
 }
 
-void TextView::setHighlightedRanges(std::vector<HighlightedRange> ranges) {
+void TextView::setHighlightedRanges(HighlightedRangeList ranges) {
   highlightedRanges_.replaceAll(std::move(ranges));
-  textNeedsLayout();
+  // The layout's text stays: only the ranges are handed over again.
+  layoutRangesAreStale_ = true;
+  setNeedsLayout();
 }
 
 void TextView::textNeedsLayout() {
@@ -39,7 +41,11 @@ void TextView::layoutSubviews() {
   if (layoutTextIsStale_) {
     layoutTextIsStale_ = false;
     layout_.setText(storage_.string());
-    layout_.highlightService.setHighlightedRanges(highlightedRanges_.all());
+    layoutRangesAreStale_ = true;
+  }
+  if (layoutRangesAreStale_) {
+    layoutRangesAreStale_ = false;
+    layout_.highlightService.shareHighlightedRanges(highlightedRanges_.shared());
   }
   contentSize_ = layout_.layout(bounds().size.width, bounds());
 }

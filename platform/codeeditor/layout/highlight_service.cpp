@@ -4,9 +4,13 @@
 
 namespace codeeditor {
 
-void HighlightService::setHighlightedRanges(std::vector<HighlightedRange> ranges) {
-  ranges_ = std::move(ranges);
-  index_.rebuild(ranges_);
+void HighlightService::setHighlightedRanges(HighlightedRangeList ranges) {
+  shareHighlightedRanges(std::make_shared<const HighlightedRangeList>(std::move(ranges)));
+}
+
+void HighlightService::shareHighlightedRanges(std::shared_ptr<const HighlightedRangeList> ranges) {
+  ranges_ = ranges ? std::move(ranges) : std::make_shared<const HighlightedRangeList>();
+  index_.rebuild(ranges_->ranges());
 }
 
 std::vector<HighlightedRange> HighlightService::highlightedRanges(std::size_t lineIndex) const {
@@ -28,12 +32,12 @@ void HighlightService::highlightedRanges(std::size_t lineIndex, std::vector<High
   if (!std::is_sorted(meeting_.begin(), meeting_.end())) std::sort(meeting_.begin(), meeting_.end());
   parts.reserve(meeting_.size());
   for (std::size_t index : meeting_) {
-    const HighlightedRange& highlighted = ranges_[index];
-    std::uint64_t rangeEnd = std::uint64_t{highlighted.range.location.value} + highlighted.range.length;
-    std::uint32_t start = std::max(highlighted.range.location.value, lineStart);
+    const Utf16Range range = ranges_->range(index);
+    std::uint64_t rangeEnd = std::uint64_t{range.location.value} + range.length;
+    std::uint32_t start = std::max(range.location.value, lineStart);
     auto end = static_cast<std::uint32_t>(std::min<std::uint64_t>(rangeEnd, lineEnd));
     if (start < end) {
-      HighlightedRange& part = parts.emplace_back(highlighted);
+      HighlightedRange& part = parts.emplace_back((*ranges_)[index]);
       part.range = {{start - lineStart}, end - start};
     }
   }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "platform/codeeditor/highlighted_range.h"
+#include "platform/codeeditor/highlighted_range_list.h"
 #include "platform/codeeditor/layout/highlighted_range_index.h"
 #include "platform/codeeditor/layout/line_manager.h"
 #include "platform/codeeditor/text_offsets.h"
@@ -17,8 +19,10 @@ class HighlightService {
  public:
   explicit HighlightService(const LineManager& lineManager) : lineManager_(lineManager) {}
 
-  void setHighlightedRanges(std::vector<HighlightedRange> ranges);
-  const std::vector<HighlightedRange>& highlightedRanges() const { return ranges_; }
+  void setHighlightedRanges(HighlightedRangeList ranges);
+  // The same without a copy: the list is shared with its owner, who changes it no more.
+  void shareHighlightedRanges(std::shared_ptr<const HighlightedRangeList> ranges);
+  const HighlightedRangeList& highlightedRanges() const { return *ranges_; }
   // The parts that fall on a line (its line break included), in line-local
   // UTF-16 units, in the order of the list.
   std::vector<HighlightedRange> highlightedRanges(std::size_t lineIndex) const;
@@ -30,7 +34,7 @@ class HighlightService {
 
  private:
   const LineManager& lineManager_;
-  std::vector<HighlightedRange> ranges_;
+  std::shared_ptr<const HighlightedRangeList> ranges_ = std::make_shared<HighlightedRangeList>();
   HighlightedRangeIndex index_;
   mutable std::size_t rangeVisits_ = 0;
   mutable std::vector<std::size_t> meeting_;  // kept between lines, so a line allocates only its parts

@@ -83,5 +83,34 @@ TEST(HighlightedRanges, AMoveThatWouldLeaveThe32BitOffsetsDropsTheRange) {
   EXPECT_EQ(spansOf(list), Spans{});
 }
 
+TEST(HighlightedRangeList, GivesBackEveryIdAndLookAsTheyWereGiven) {
+  const uikit::Color yellow = uikit::Color::systemYellow().withAlphaComponent(0.4);
+  const std::vector<HighlightedRange> given = {
+      {"0F1E2D3C-4B5A-4978-8695-A4B3C2D1E0F0", {{0}, 1}, yellow, 0},
+      {"0F1E2D3C-4B5A-4978-8695-A4B3C2D1E0F1", {{2}, 1}, yellow, 0},
+      {"0F1E2D3C-4B5A-4978-8695-A4B3C2D1E0F2", {{4}, 1}, uikit::Color::black(), 2},
+      {"0f1e2d3c-4b5a-4978-8695-a4b3c2d1e0f3", {{6}, 1}, yellow, 0},  // not the platform's form: kept as text
+      {"hit", {{8}, 1}, yellow, 0},
+      {"0F1E2D3C-4B5A-4978-8695-A4B3C2D1E0F5", {{10}, 1}, yellow, 0},
+  };
+  // The UUIDs alone stay packed; one other id turns every id back into text.
+  for (std::size_t count : {3u, 6u}) {
+    HighlightedRangeList list(std::vector(given.begin(), given.begin() + static_cast<std::ptrdiff_t>(count)));
+    ASSERT_EQ(list.size(), count);
+    for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(list[i], given[i]) << i;
+  }
+  HighlightedRangeList list(given);
+  list.retain([](Utf16Range& range) {
+    range.location.value += 1;
+    return range.location.value % 4 != 1;  // drops the first, third and fifth
+  });
+  ASSERT_EQ(list.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    HighlightedRange expected = given[2 * i + 1];
+    expected.range.location.value += 1;
+    EXPECT_EQ(list[i], expected) << i;
+  }
+}
+
 }  // namespace
 }  // namespace codeeditor

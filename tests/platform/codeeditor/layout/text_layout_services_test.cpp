@@ -332,12 +332,21 @@ TEST(TextLayoutServicesTest, HighlightedRangesOfALineAreThoseAScanFinds) {
   const std::uint32_t length = services.lineManager.utf16Length();
   for (int round = 0; round < 20; ++round) {
     std::vector<HighlightedRange> ranges;
-    for (int i = 0, count = static_cast<int>(random() % 30); i < count; ++i) {
-      std::uint32_t location = random() % (length + 5);
-      std::uint32_t size = random() % 4 == 0 ? random() % (length + 5) : random() % 12;
-      ranges.push_back({std::to_string(i), {{location}, size}, uikit::Color::black(), 0});
+    if (round % 4 == 3) {
+      // In order and apart, as search results are, some touching, some across lines.
+      for (std::uint32_t location = random() % 8; location < length + 5; location += random() % 20) {
+        std::uint32_t size = random() % 14;
+        ranges.push_back({std::to_string(location), {{location}, size}, uikit::Color::black(), 0});
+        location += size;
+      }
+    } else {
+      for (int i = 0, count = static_cast<int>(random() % 30); i < count; ++i) {
+        std::uint32_t location = random() % (length + 5);
+        std::uint32_t size = random() % 4 == 0 ? random() % (length + 5) : random() % 12;
+        ranges.push_back({std::to_string(i), {{location}, size}, uikit::Color::black(), 0});
+      }
+      ranges.push_back({"whole", {{0}, 0xFFFFFFFF}, uikit::Color::black(), 0});
     }
-    ranges.push_back({"whole", {{0}, 0xFFFFFFFF}, uikit::Color::black(), 0});
     services.highlightService.setHighlightedRanges(ranges);
     // A layout pass asks line after line; anything else may ask in any order.
     std::vector<std::size_t> order(services.lineManager.lineCount());
