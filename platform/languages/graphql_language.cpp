@@ -79,7 +79,7 @@ struct ConvertedGraphql {
       primaryStates.push_back(static_cast<TSStateId>(state));
     }
 
-    language.abi_version = TREE_SITTER_LANGUAGE_VERSION;
+    language.abi_version = 15;  // the layout filled in here, whatever newer ones the runtime loads
     language.symbol_count = old.symbol_count;
     language.alias_count = old.alias_count;
     language.token_count = old.token_count;
