@@ -103,7 +103,15 @@ std::optional<std::string> SimulatedDevice::unusableDeviceDirectory() {
   if (::stat(directory.c_str(), &info) == 0) {
     if (!S_ISDIR(info.st_mode)) return "it is not a directory";
   } else if (!createPrivateDirectories(directory)) {
-    return std::string("it cannot be made (") + std::strerror(errno) + ")";
+    std::string reason = std::strerror(errno);
+    // A file on the way is the usual cause, and the one a newcomer must find.
+    for (auto above = directory.parent_path(); !above.empty() && above != above.parent_path();
+         above = above.parent_path()) {
+      if (::stat(above.c_str(), &info) != 0) continue;
+      if (!S_ISDIR(info.st_mode)) reason = above.string() + " is not a directory";
+      break;
+    }
+    return "it cannot be made (" + reason + ")";
   }
   if (::access(directory.c_str(), R_OK | W_OK | X_OK) != 0) {
     return std::string("the app may not read and write in it (") + std::strerror(errno) + ")";

@@ -216,7 +216,8 @@ TEST(AppProcess, WhatKeepsTheAppFromWorkingIsSaidOnceByName) {
       {"a file as the device directory", "BRAMBLECOURT_DEVICE_DIR=@/bundle/main.jsbundle", exits, {}, 1,
        {"The device directory @/bundle/main.jsbundle cannot be used: it is not a directory\n"}},
       {"a device directory below a file", "BRAMBLECOURT_DEVICE_DIR=@/bundle/main.jsbundle/device", exits, {}, 1,
-       {"The device directory @/bundle/main.jsbundle/device cannot be used: it cannot be made (Not a directory)\n"}},
+       {"The device directory @/bundle/main.jsbundle/device cannot be used: it cannot be made "
+        "(@/bundle/main.jsbundle is not a directory)\n"}},
       {"a throw of a value that is not an Error", "", "throw {code: 42};", {}, 1,
        {"Uncaught error in bundle: {\"code\":42}\n  at file://@/bundle/main.jsbundle (a value that is not an Error "
         "carries no line)\n"}},

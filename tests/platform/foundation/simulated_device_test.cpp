@@ -71,7 +71,7 @@ TEST(DeviceDirectory, AMissingOneIsMadePrivateAndAnythingElseInTheWayIsSaid) {
   ::setenv("BRAMBLECOURT_DEVICE_DIR", file.c_str(), 1);
   EXPECT_EQ(SimulatedDevice::unusableDeviceDirectory(), "it is not a directory");
   ::setenv("BRAMBLECOURT_DEVICE_DIR", (file / "device").c_str(), 1);
-  EXPECT_EQ(SimulatedDevice::unusableDeviceDirectory(), "it cannot be made (Not a directory)");
+  EXPECT_EQ(SimulatedDevice::unusableDeviceDirectory(), "it cannot be made (" + file.string() + " is not a directory)");
   ::setenv("BRAMBLECOURT_DEVICE_DIR", scratch.path().c_str(), 1);
 }
 
