@@ -215,6 +215,7 @@ struct Timing {
 };
 
 Timing textViewLoop(const std::string& text, const std::string& textType, const std::vector<Keystroke>& keys) {
+  foundation::TestClock clock;  // caught up when the parses land, not after the fresh parse of a pause
   codeeditor::TextView view;
   view.setState(editor::makeEditorState({text, textType, 14}));
   auto start = Clock::now();

@@ -55,7 +55,10 @@ struct SyntaxHighlighter::Parse {
 SyntaxHighlighter::SyntaxHighlighter(const TextStorage& text)
     : text_(text), styles_(nullptr), parser_(ts_parser_new()), self_(std::make_shared<SyntaxHighlighter*>(this)) {}
 
-SyntaxHighlighter::~SyntaxHighlighter() = default;
+SyntaxHighlighter::~SyntaxHighlighter() {
+  // A test clock may have set its deadline far ahead of the real one.
+  if (pauseTimer_) foundation::RunLoop::main().cancelTimer(pauseTimer_);
+}
 
 void SyntaxHighlighter::install(const EditorState& state) {
   layers_ = state.syntaxLayers().copy();
@@ -66,11 +69,14 @@ void SyntaxHighlighter::install(const EditorState& state) {
   unparsed_.clear();
   sinceParseBegan_.clear();
   ++generation_;
+  freshVersion_ = ++textVersion_;
 }
 
 void SyntaxHighlighter::applyEdit(const TSInputEdit& edit) {
   std::uint32_t inserted = edit.new_end_byte - edit.start_byte;
   map_.replace({edit.start_byte}, {edit.old_end_byte}, {{inserted, HighlightSegment::kUnstyled}});
+  ++textVersion_;
+  lastEdit_ = foundation::MonotonicClock::now();
   if (!layers_.root()) return;
   layers_.edit(edit);
   addWritten(stale_, edit);
@@ -88,6 +94,7 @@ void SyntaxHighlighter::catchUp() {
   sinceParseBegan_.clear();
   std::vector<ByteSpan> spans = layers_.reparse(edited, text_, parser_.get());
   repaint(std::move(spans), edited);
+  awaitPause();
 }
 
 void SyntaxHighlighter::startParse() {
@@ -126,6 +133,7 @@ void SyntaxHighlighter::land(Parse& parse, std::vector<ByteSpan> spans) {
   }
   sinceParseBegan_.clear();
   startParse();
+  if (!parsing_) awaitPause();
 }
 
 void SyntaxHighlighter::repaint(std::vector<ByteSpan> spans, const std::vector<ByteSpan>& edited) {

@@ -39,6 +39,7 @@ struct RandomEdits {
 };
 
 TEST(IncrementalHighlighting, EqualsAFromScratchBuildAfterRandomEdits) {
+  foundation::TestClock clock;  // the incremental parses, without the fresh one of a pause
   const std::vector<RandomEdits> cases = {
       {"json",
        false,
@@ -74,6 +75,7 @@ TEST(IncrementalHighlighting, EqualsAFromScratchBuildAfterRandomEdits) {
 }
 
 TEST(IncrementalHighlighting, RepaintsOnlyWhereTheCapturesChanged) {
+  foundation::TestClock clock;  // the incremental parses, without the fresh one of a pause
   struct Case {
     const char* name;
     std::uint32_t at;
@@ -177,6 +179,7 @@ TEST(IncrementalHighlighting, InjectedBodiesFollowTheirHostElements) {
 }
 
 TEST(IncrementalHighlighting, KeysReturnBeforeTheReparseLands) {
+  foundation::TestClock clock;  // the incremental parses, without the fresh one of a pause
   const std::string text = R"({"a": 12, "b": true})";
   auto state = stateOf(text, false);
   auto runsOf = [](const TextView& view) { return named(view.highlightRuns(), view.highlightStyles()); };
