@@ -36,14 +36,9 @@ ByteSpan patternReach(const SyntaxLayers& layers, ByteSpan span) {
   ByteSpan wide = span;
   layers.forEachLayer([&](const SyntaxLayer& layer) {
     if (!layer.tree || !layer.language->highlightsQuery) return;
-    const auto& ranges = layer.includedRanges;
-    bool reaches = ranges.empty() || std::any_of(ranges.begin(), ranges.end(), [&](const TSRange& range) {
-                     return range.start_byte <= span.end && span.start <= range.end_byte;
-                   });
-    if (!reaches) return;
-    ByteSpan more =
-        patternReach(ts_tree_root_node(layer.tree.get()), span, layer.language->highlightsQuery->maxPatternDepth());
-    wide = {std::min(wide.start, more.start), std::max(wide.end, more.end)};
+    if (!layer.reaches(span)) return;
+    wide = covering(wide, patternReach(ts_tree_root_node(layer.tree.get()), span,
+                                       layer.language->highlightsQuery->maxPatternDepth()));
   });
   return wide;
 }

@@ -50,7 +50,9 @@ class SyntaxHighlighter {
  private:
   struct Parse;
   void startParse();
-  void land(Parse& parse, std::vector<ByteSpan> spans);
+  // On the main queue: paints a parse's result unless install or catchUp
+  // came after it began, then starts the next.
+  void takeFinishedParse(Parse& parse, std::vector<ByteSpan> spans);
   // Paints `spans` and the stretches the parsed edits wrote, with every capture around them.
   void repaint(std::vector<ByteSpan> spans, const std::vector<ByteSpan>& edited);
   // The stretch of `span` whose segments differ from the map's.
@@ -71,8 +73,9 @@ class SyntaxHighlighter {
   std::vector<TSInputEdit> sinceParseBegan_;
   // Bumped by install and catchUp: a parse begun before then is dropped.
   std::uint64_t generation_ = 0;
-  // Held weakly by a parse on its way back, so that it lands only on a live highlighter.
-  std::shared_ptr<SyntaxHighlighter*> self_;
+  // A liveness token: a parse on its way back holds it weakly and lands only
+  // while the highlighter lives.
+  std::shared_ptr<SyntaxHighlighter*> alive_;
 };
 
 }  // namespace codeeditor
