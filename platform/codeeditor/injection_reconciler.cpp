@@ -88,7 +88,7 @@ void updateInjections(SyntaxLayer& host, const TSTree* oldTree, std::vector<Byte
   hostChanges.insert(hostChanges.end(), reparse.edited.begin(), reparse.edited.end());
   for (ByteSpan& span : hostChanges) {
     for (const TSTree* tree : {oldTree, static_cast<const TSTree*>(host.tree.get())}) {
-      if (tree) span = covering(span, patternReach(ts_tree_root_node(tree), span, query.maxPatternDepth()));
+      if (tree) span = covering(span, patternReach(ts_tree_root_node(tree), query, span));
     }
   }
   std::vector<ByteSpan> regions = joined(std::move(hostChanges));

@@ -36,7 +36,7 @@ void reparseLayer(SyntaxLayer& layer, LayerReparse& reparse, int depth) {
       if (const auto& query = layer.language->highlightsQuery) {
         // A changed node restyles every capture of a match it belongs to, in the old tree or the new.
         for (const TSTree* tree : {static_cast<const TSTree*>(old.get()), static_cast<const TSTree*>(layer.tree.get())}) {
-          span = covering(span, patternReach(ts_tree_root_node(tree), span, query->maxPatternDepth()));
+          span = covering(span, patternReach(ts_tree_root_node(tree), *query, span));
         }
       }
       reparse.changed.push_back(span);

@@ -84,9 +84,21 @@ class Differ {
         hasOld = old.next();
         continue;
       }
-      report(a, b);
       std::uint32_t freshEnd = ts_node_end_byte(a);
       std::uint32_t oldEnd = ts_node_end_byte(b);
+      // A child wholly before the other list's is one of its own: the other
+      // may still line up with the next one, so it is not reported with it.
+      if (freshEnd <= ts_node_start_byte(b)) {
+        out_.push_back({ts_node_start_byte(a), freshEnd});
+        hasFresh = fresh.next();
+        continue;
+      }
+      if (oldEnd <= ts_node_start_byte(a)) {
+        out_.push_back({ts_node_start_byte(b), oldEnd});
+        hasOld = old.next();
+        continue;
+      }
+      report(a, b);
       if (freshEnd <= oldEnd) hasFresh = fresh.next();
       if (oldEnd <= freshEnd) hasOld = old.next();
     }

@@ -10,8 +10,8 @@ namespace codeeditor {
 
 // The byte spans of the new text where `newTree`, parsed with `oldTree` after
 // the edits that wrote `edited` (stretches of the new text, in text order),
-// differs in structure from it: nodes of another type or extent, and
-// everything from where two lists of children stop lining up. `oldTree` must
+// differs in structure from it: nodes of another type or extent, and where
+// two lists of children stop lining up, the children that do not line up. `oldTree` must
 // be the edited old tree the parse reused. Subtrees the parse reused are
 // passed over at once, and a list of children is looked at only from the
 // children the edits marked as changed on, until the first reused child after
