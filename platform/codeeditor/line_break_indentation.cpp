@@ -10,13 +10,6 @@ bool isOneOf(const std::vector<std::string>& types, TSNode node) {
   return std::find(types.begin(), types.end(), ts_node_type(node)) != types.end();
 }
 
-bool layerHolds(const SyntaxLayer& layer, std::uint32_t byte) {
-  if (!layer.tree) return false;
-  if (layer.includedRanges.empty()) return true;
-  return std::any_of(layer.includedRanges.begin(), layer.includedRanges.end(),
-                     [&](const TSRange& range) { return range.start_byte <= byte && byte <= range.end_byte; });
-}
-
 // The innermost indentation scope around `byte` that opened on `row`, if any.
 std::optional<TSNode> openScope(const SyntaxLayer& layer, std::uint32_t byte, std::uint32_t row) {
   TSNode root = ts_tree_root_node(layer.tree.get());
@@ -54,7 +47,7 @@ LineBreakInsertion lineBreakInsertion(const TextStorage& text, const SyntaxLayer
   // The language the insertion point is written in: the innermost layer holding it.
   const SyntaxLayer* language = nullptr;
   layers.forEachLayer([&](const SyntaxLayer& layer) {
-    if (layerHolds(layer, from.value)) language = &layer;
+    if (layer.tree && layer.reaches({from.value, from.value})) language = &layer;
   });
   std::optional<TSNode> scope = language ? openScope(*language, from.value, position.row) : std::nullopt;
 

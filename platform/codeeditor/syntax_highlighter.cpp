@@ -10,31 +10,6 @@
 namespace codeeditor {
 namespace {
 
-// Sorted, with overlapping and touching spans joined.
-std::vector<ByteSpan> joined(std::vector<ByteSpan> spans) {
-  std::sort(spans.begin(), spans.end(), [](const ByteSpan& a, const ByteSpan& b) { return a.start < b.start; });
-  std::vector<ByteSpan> out;
-  for (const auto& span : spans) {
-    if (!out.empty() && span.start <= out.back().end) {
-      out.back().end = std::max(out.back().end, span.end);
-    } else {
-      out.push_back(span);
-    }
-  }
-  return out;
-}
-
-// Where a position of the text before `edit` lies after it; positions inside
-// the replaced bytes widen to the whole new stretch.
-ByteSpan moved(ByteSpan span, const TSInputEdit& edit) {
-  auto shift = [&](std::uint32_t byte, bool isEnd) {
-    if (byte >= edit.old_end_byte) return byte - edit.old_end_byte + edit.new_end_byte;
-    if (byte <= edit.start_byte) return byte;
-    return isEnd ? edit.new_end_byte : edit.start_byte;
-  };
-  return {shift(span.start, false), shift(span.end, true)};
-}
-
 // `written` moved with `edit`, and the stretch it wrote added, in text order, not overlapping.
 void addWritten(std::vector<ByteSpan>& written, const TSInputEdit& edit) {
   for (auto& span : written) span = moved(span, edit);
@@ -53,7 +28,7 @@ struct SyntaxHighlighter::Parse {
 };
 
 SyntaxHighlighter::SyntaxHighlighter(const TextStorage& text)
-    : text_(text), styles_(nullptr), parser_(ts_parser_new()), self_(std::make_shared<SyntaxHighlighter*>(this)) {}
+    : text_(text), styles_(nullptr), parser_(ts_parser_new()), alive_(std::make_shared<SyntaxHighlighter*>(this)) {}
 
 SyntaxHighlighter::~SyntaxHighlighter() {
   // A test clock may have set its deadline far ahead of the real one.
@@ -103,7 +78,7 @@ void SyntaxHighlighter::startParse() {
   auto parse = std::make_shared<Parse>(Parse{layers_.copy(), text_.string(), std::move(unparsed_), generation_});
   unparsed_.clear();
   sinceParseBegan_.clear();
-  std::weak_ptr<SyntaxHighlighter*> self = self_;
+  std::weak_ptr<SyntaxHighlighter*> self = alive_;
   foundation::DispatchQueue::global(foundation::QualityOfService::userInitiated).async([parse, self] {
     std::vector<ByteSpan> spans;
     {
@@ -112,12 +87,12 @@ void SyntaxHighlighter::startParse() {
       spans = parse->layers.reparse(parse->edited, text, parser.get());
     }
     foundation::DispatchQueue::main().async([parse, self, spans = std::move(spans)]() mutable {
-      if (auto highlighter = self.lock()) (*highlighter)->land(*parse, std::move(spans));
+      if (auto highlighter = self.lock()) (*highlighter)->takeFinishedParse(*parse, std::move(spans));
     });
   });
 }
 
-void SyntaxHighlighter::land(Parse& parse, std::vector<ByteSpan> spans) {
+void SyntaxHighlighter::takeFinishedParse(Parse& parse, std::vector<ByteSpan> spans) {
   parsing_ = false;
   if (parse.generation == generation_) {
     // The edits typed meanwhile move the result as they moved the trees here.

@@ -57,7 +57,9 @@ class SyntaxHighlighter {
   struct Parse;
   struct FreshJob;
   void startParse();
-  void land(Parse& parse, std::vector<ByteSpan> spans);
+  // On the main queue: paints a parse's result unless install or catchUp
+  // came after it began, then starts the next.
+  void takeFinishedParse(Parse& parse, std::vector<ByteSpan> spans);
   // Paints `spans` and the stretches the parsed edits wrote, with every capture around them.
   void repaint(std::vector<ByteSpan> spans, const std::vector<ByteSpan>& edited);
   // The stretch of `span` whose segments differ from the map's.
@@ -91,8 +93,9 @@ class SyntaxHighlighter {
   foundation::MonotonicClock::time_point lastEdit_;
   foundation::RunLoop::TimerId pauseTimer_ = 0;
   bool freshParsing_ = false;
-  // Held weakly by a parse on its way back, so that it lands only on a live highlighter.
-  std::shared_ptr<SyntaxHighlighter*> self_;
+  // A liveness token: a parse on its way back holds it weakly and lands only
+  // while the highlighter lives.
+  std::shared_ptr<SyntaxHighlighter*> alive_;
 };
 
 }  // namespace codeeditor

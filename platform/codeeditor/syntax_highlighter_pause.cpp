@@ -21,7 +21,7 @@ struct SyntaxHighlighter::FreshJob {
 
 void SyntaxHighlighter::awaitPause() {
   if (pauseTimer_ || freshParsing_ || freshVersion_ == textVersion_ || !holdsErrors(layers_)) return;
-  std::weak_ptr<SyntaxHighlighter*> self = self_;
+  std::weak_ptr<SyntaxHighlighter*> self = alive_;
   pauseTimer_ = foundation::RunLoop::main().addTimerAt(lastEdit_ + kTypingPause, [self] {
     if (auto highlighter = self.lock()) (*highlighter)->typingPaused();
   });
@@ -45,7 +45,7 @@ void SyntaxHighlighter::startFreshParse() {
   job->text = text_.string();
   job->textVersion = textVersion_;
   job->generation = generation_;
-  std::weak_ptr<SyntaxHighlighter*> self = self_;
+  std::weak_ptr<SyntaxHighlighter*> self = alive_;
   foundation::DispatchQueue::global(foundation::QualityOfService::userInitiated).async([job, self] {
     {
       ParserOwner parser(ts_parser_new());
