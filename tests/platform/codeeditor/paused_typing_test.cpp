@@ -75,7 +75,7 @@ TEST(PausedTyping, HighlightingEqualsAFreshStateOnceSeveralKeysAParseHavePaused)
        repeated("query Q($a: Int = 1, $b: [ID!]) {\n  f(b: \"c\", d: [1, 2]) {\n    g { h ...F @skip(if: $a) }\n"
                 "  }\n}\nfragment F on T { i j(k: {l: 2}) }\n"
                 "mutation M($m: String) @live { n(o: $m) { p } }\n",
-                3)},
+                12)},
       {"javascript", languages::javascript,
        "// c\nconst a = [1, 'b', `t${x}`];\nfunction f(p) { return p?.q ?? /r+/g; }\nclass K { m() {} }\n"
        "let o = {k: (v) => v * 2, 's': \"t\"};\nif (a < 2 && o > 1) { f(o); }\n"},
@@ -94,9 +94,9 @@ TEST(PausedTyping, HighlightingEqualsAFreshStateOnceSeveralKeysAParseHavePaused)
       std::mt19937 random(seed);
       TextView view;
       view.setState(testing::stateOf(c.text, c.language(), provider));
-      for (int pause = 1; pause <= 6; ++pause) {
+      for (int pause = 1; pause <= 8; ++pause) {
         // Several keys between run-loop turns: each parse takes in what came while the one before ran.
-        for (int turn = 0; turn < 5; ++turn) {
+        for (int turn = 0; turn < 6; ++turn) {
           for (std::uint32_t keys = 1 + random() % 4; keys > 0; --keys) typeRandomly(view, random, kKeys);
           RunLoop::main().run();
         }
