@@ -40,15 +40,15 @@ bool closesAt(const SyntaxLayer& layer, TSNode scope, std::uint32_t byte) {
 
 LineBreakInsertion lineBreakInsertion(const TextStorage& text, const SyntaxLayers& layers, ByteOffset from,
                                       ByteOffset to, const IndentStrategy& strategy) {
+  return lineBreakInsertion(text, layers.innermostAt(from.value), from, to, strategy);
+}
+
+LineBreakInsertion lineBreakInsertion(const TextStorage& text, const SyntaxLayer* language, ByteOffset from,
+                                      ByteOffset to, const IndentStrategy& strategy) {
   TSPoint position = text.point(from);
   std::string line = text.substring({from.value - position.column}, from);
   std::string indentation = line.substr(0, line.find_first_not_of(" \t"));
-
-  // The language the insertion point is written in: the innermost layer holding it.
-  const SyntaxLayer* language = nullptr;
-  layers.forEachLayer([&](const SyntaxLayer& layer) {
-    if (layer.tree && layer.reaches({from.value, from.value})) language = &layer;
-  });
+  if (language && !language->tree) language = nullptr;
   std::optional<TSNode> scope = language ? openScope(*language, from.value, position.row) : std::nullopt;
 
   LineBreakInsertion insertion;

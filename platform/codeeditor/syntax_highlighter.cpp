@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/codeeditor/capture_painter.h"
+#include "platform/codeeditor/layer_parsing.h"
 #include "platform/codeeditor/pattern_reach.h"
 #include "platform/codeeditor/text_source.h"
 #include "platform/foundation/dispatch_queue.h"
@@ -70,6 +71,21 @@ void SyntaxHighlighter::catchUp() {
   std::vector<ByteSpan> spans = layers_.reparse(edited, text_, parser_.get());
   repaint(std::move(spans), edited);
   awaitPause();
+}
+
+std::unique_ptr<SyntaxLayer> SyntaxHighlighter::layerInStepAt(std::uint32_t byte, ByteSpan around) {
+  const SyntaxLayer* innermost = layers_.innermostAt(byte);
+  if (!innermost) return nullptr;
+  auto layer = std::make_unique<SyntaxLayer>();
+  layer->language = innermost->language;
+  layer->includedRanges = innermost->includedRanges;
+  bool written = std::any_of(stale_.begin(), stale_.end(), [&](ByteSpan span) { return touches(span, around); });
+  if (written) {
+    layer->tree = parseLayer(*layer, text_, parser_.get(), innermost->tree.get());
+  } else {
+    layer->tree.reset(ts_tree_copy(innermost->tree.get()));
+  }
+  return layer;
 }
 
 void SyntaxHighlighter::startParse() {

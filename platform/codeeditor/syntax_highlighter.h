@@ -45,6 +45,11 @@ class SyntaxHighlighter {
   // Parses here and now what the edits since the last parse changed, for
   // what needs trees in step with the text (a parse still running is dropped).
   void catchUp();
+  // The innermost layer holding `byte`, with a tree in step with the text
+  // over [lineStart, to]: the moved tree as it is when no edit since the last
+  // parse wrote there, else that one layer parsed again from it. Nothing else
+  // is parsed, and a parse running goes on. Null when no layer holds `byte`.
+  std::unique_ptr<SyntaxLayer> layerInStepAt(std::uint32_t byte, ByteSpan around);
 
   std::vector<HighlightRun> runs() const;
   const std::vector<HighlightStyle>& styles() const { return styles_.styles(); }

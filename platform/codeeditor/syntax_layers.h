@@ -43,6 +43,14 @@ class SyntaxLayers {
 
   // Null for plain text.
   const SyntaxLayer* root() const { return root_.get(); }
+  // The innermost layer with a tree whose text holds `byte` (or touches it); null when there is none.
+  const SyntaxLayer* innermostAt(std::uint32_t byte) const {
+    const SyntaxLayer* innermost = nullptr;
+    forEachLayer([&](const SyntaxLayer& layer) {
+      if (layer.tree && layer.reaches({byte, byte})) innermost = &layer;
+    });
+    return innermost;
+  }
   const std::shared_ptr<const LanguageProvider>& provider() const { return provider_; }
 
   // Visits every layer in painting order: a host before its injections.
