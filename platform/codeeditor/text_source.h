@@ -32,7 +32,7 @@ class StringTextSource final : public TextSource {
     end = std::clamp<std::uint32_t>(end, start, byteLength());
     return text_.substr(start, end - start);
   }
-  TSInput input() const override { return {const_cast<StringTextSource*>(this), &read, TSInputEncodingUTF8}; }
+  TSInput input() const override { return {const_cast<StringTextSource*>(this), &read, TSInputEncodingUTF8, nullptr}; }
 
  private:
   static const char* read(void* payload, std::uint32_t byte, TSPoint, std::uint32_t* length) {

@@ -154,7 +154,7 @@ std::string_view TextStorage::bytes(std::uint32_t start, std::uint32_t end, std:
   return buffer;
 }
 
-TSInput TextStorage::input() const { return {const_cast<TextStorage*>(this), &read, TSInputEncodingUTF8}; }
+TSInput TextStorage::input() const { return {const_cast<TextStorage*>(this), &read, TSInputEncodingUTF8, nullptr}; }
 
 const char* TextStorage::read(void* payload, std::uint32_t byte, TSPoint, std::uint32_t* length) {
   const auto& self = *static_cast<const TextStorage*>(payload);

@@ -79,7 +79,7 @@ struct ConvertedGraphql {
       primaryStates.push_back(static_cast<TSStateId>(state));
     }
 
-    language.version = 14;
+    language.abi_version = 14;
     language.symbol_count = old.symbol_count;
     language.alias_count = old.alias_count;
     language.token_count = old.token_count;
@@ -101,7 +101,8 @@ struct ConvertedGraphql {
     language.public_symbol_map = publicSymbols.data();
     language.alias_map = aliasMap.data();
     language.alias_sequences = nullptr;
-    language.lex_modes = lexModes.data();
+    // Below ABI 15 the runtime reads these as TSLexMode.
+    language.lex_modes = reinterpret_cast<const TSLexerMode*>(lexModes.data());
     language.lex_fn = lex;
     language.keyword_lex_fn = lexKeywords;
     language.keyword_capture_token = old.keyword_capture_token;
