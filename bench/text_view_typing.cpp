@@ -1,5 +1,5 @@
 // Main-thread time per keystroke of a text view, against a bare loop making
-// the same insertions in tree-sitter trees of the same text (edit, then
+// the same insertions (its CPU time too) in tree-sitter trees of the same text (edit, then
 // reparse with the old tree), for: 1 MiB of JSON typed at scattered places;
 // the same after a character that broke its structure; 1 MiB of HTML with
 // about 10,000 script and style bodies, typed into the bodies (its bare loop
@@ -13,8 +13,6 @@
 // same keys back to back into the editor view, whose delegate answers,
 // toolbar rebuild and change-report scheduling follow every key. Run by hand:
 // build/bin/bench_text_view_typing [keys] [rounds] [gap ms] [anywhere]
-#include <time.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -27,12 +25,6 @@
 namespace {
 
 using namespace typing;
-
-double mainThreadSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
 
 void runMainLoopFor(std::chrono::milliseconds gap) {
   auto& loop = foundation::RunLoop::main();
@@ -64,10 +56,10 @@ Timing textViewLoop(const std::string& text, const std::string& textType, const 
   double total = 0;
   double worst = 0;
   for (const auto& key : keys) {
-    double start = mainThreadSeconds();
+    double start = threadSeconds();
     press(view, key);
     if (gap.count() > 0) runMainLoopFor(gap);
-    double spent = mainThreadSeconds() - start;
+    double spent = threadSeconds() - start;
     total += spent;
     worst = std::max(worst, spent);
   }
@@ -85,9 +77,9 @@ double editorViewLoop(const std::string& text, const std::string& textType, cons
   view->setTextType(textType);
   view->setText(text);
   foundation::RunLoop::main().run();  // the state is built and installed
-  double start = mainThreadSeconds();
+  double start = threadSeconds();
   for (const auto& key : keys) press(view->textView(), key);
-  double seconds = mainThreadSeconds() - start;
+  double seconds = threadSeconds() - start;
   foundation::RunLoop::main().run();  // the one report after the burst
   return seconds / double(keys.size());
 }

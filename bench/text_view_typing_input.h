@@ -2,6 +2,7 @@
 // against: tree-sitter's own edit and reparse of the same insertions.
 #pragma once
 
+#include <time.h>
 #include <tree_sitter/api.h>
 
 #include <algorithm>
@@ -17,6 +18,13 @@
 namespace typing {
 
 using Clock = std::chrono::steady_clock;
+
+// The calling thread's CPU time: what a loop costs its thread, whatever else the machine runs.
+inline double threadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
 
 inline std::string jsonText(std::size_t size) {
   const std::string unit =
@@ -139,13 +147,13 @@ inline double bareLoop(std::string text, const std::vector<Keystroke>& keys) {
   // pay for rebalancing that the text view never does.
   codeeditor::TreeOwner firstTree(ts_tree_copy(tree.get()));
   std::vector<TSPoint> points = pointsOf(text, keys);
-  auto start = Clock::now();
+  double start = threadSeconds();
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const auto& key = keys[i];
     text.insert(text.begin() + key.at, key.typed);
     editAndReparse(parser.get(), tree, text, insertionAt(key.at, points[i], key.typed));
   }
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  return threadSeconds() - start;
 }
 
 // The HTML tree edited and reparsed, and the one body each keystroke lands in.
@@ -193,7 +201,7 @@ inline double htmlBareLoop(std::string text, const std::vector<Keystroke>& keys)
   std::vector<codeeditor::TreeOwner> firstBodies;
   for (const auto& body : bodies) firstBodies.emplace_back(ts_tree_copy(body.tree.get()));
   std::vector<TSPoint> points = pointsOf(text, keys);
-  auto start = Clock::now();
+  double start = threadSeconds();
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const auto& key = keys[i];
     text.insert(text.begin() + key.at, key.typed);
@@ -214,7 +222,7 @@ inline double htmlBareLoop(std::string text, const std::vector<Keystroke>& keys)
     useBody(*holding);
     editAndReparse(parser.get(), holding->tree, text, edit);
   }
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  return threadSeconds() - start;
 }
 
 }  // namespace typing

@@ -79,7 +79,15 @@ std::unique_ptr<SyntaxLayer> SyntaxHighlighter::layerInStepAt(std::uint32_t byte
   auto layer = std::make_unique<SyntaxLayer>();
   layer->language = innermost->language;
   layer->includedRanges = innermost->includedRanges;
-  bool written = std::any_of(stale_.begin(), stale_.end(), [&](ByteSpan span) { return touches(span, around); });
+  // White space written there (a return key's own line break and
+  // indentation, say) moves the nodes and changes none of them.
+  std::string buffer;
+  auto onlyWhiteSpace = [&](ByteSpan span) {
+    std::string_view bytes = text_.bytes(span.start, span.end, buffer);
+    return !bytes.empty() && bytes.find_first_not_of(" \t\r\n") == std::string_view::npos;
+  };
+  bool written = std::any_of(stale_.begin(), stale_.end(),
+                             [&](ByteSpan span) { return touches(span, around) && !onlyWhiteSpace(span); });
   if (written) {
     layer->tree = parseLayer(*layer, text_, parser_.get(), innermost->tree.get());
   } else {

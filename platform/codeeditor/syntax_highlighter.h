@@ -46,9 +46,10 @@ class SyntaxHighlighter {
   // what needs trees in step with the text (a parse still running is dropped).
   void catchUp();
   // The innermost layer holding `byte`, with a tree in step with the text
-  // over [lineStart, to]: the moved tree as it is when no edit since the last
-  // parse wrote there, else that one layer parsed again from it. Nothing else
-  // is parsed, and a parse running goes on. Null when no layer holds `byte`.
+  // over `around`: the moved tree as it is when the edits since the last
+  // parse wrote nothing there but white space, else that one layer parsed
+  // again from it. Nothing else is parsed, and a parse running goes on. Null
+  // when no layer holds `byte`.
   std::unique_ptr<SyntaxLayer> layerInStepAt(std::uint32_t byte, ByteSpan around);
 
   std::vector<HighlightRun> runs() const;

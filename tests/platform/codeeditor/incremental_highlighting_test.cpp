@@ -208,6 +208,22 @@ TEST(IncrementalHighlighting, KeysReturnBeforeTheReparseLands) {
     EXPECT_EQ(runsOf(view), named(other->highlightRuns(), other->highlightStyles()));
   }
   {
+    // A return key reads the layer holding the caret, parsed again there, and
+    // leaves the view's trees to the parse under way.
+    const std::string html = "<p>a</p>\n<script>if (a) {}</script>\n";
+    TextView view;
+    view.setState(stateOf(html, true));
+    view.setIndentStrategy({IndentStrategy::Kind::space, 2});
+    view.setSelectedRange({3, 0});
+    press(view, "b");
+    const TSTree* host = view.syntaxLayers().root()->tree.get();
+    view.setSelectedRange({static_cast<std::uint32_t>(html.find('}')) + 1, 0});
+    press(view, "\n");
+    EXPECT_EQ(view.text(), "<p>ba</p>\n<script>if (a) {\n  \n}</script>\n");
+    EXPECT_EQ(view.syntaxLayers().root()->tree.get(), host);
+    expectAsFromScratch(view, true, "after a return key");
+  }
+  {
     // A view gone before its parse lands.
     auto view = std::make_unique<TextView>();
     view->setState(state);
