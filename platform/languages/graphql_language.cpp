@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-// The runtime's own layout (ABI 14); the grammar's old header stays in the other unit.
+// The runtime's own layout (ABI 15); the grammar's old header stays in the other unit.
 #include <tree_sitter/parser.h>
 
 #include "platform/languages/legacy_graphql_tables.h"
@@ -33,7 +33,7 @@ bool lexerLayoutsAgree() {
 struct ConvertedGraphql {
   std::vector<TSSymbolMetadata> metadata;
   std::vector<TSParseActionEntry> actions;
-  std::vector<TSLexMode> lexModes;
+  std::vector<TSLexerMode> lexModes;
   std::vector<TSSymbol> publicSymbols;
   std::vector<TSStateId> primaryStates;
   std::vector<uint16_t> aliasMap{0};
@@ -73,13 +73,13 @@ struct ConvertedGraphql {
       i += 1 + header.count;
     }
     for (uint32_t state = 0; state < old.state_count; ++state) {
-      TSLexMode mode{};
+      TSLexerMode mode{};  // no reserved-word set: GraphQL keywords stay usable as names
       legacy_graphql_lex_mode(state, &mode.lex_state, &mode.external_lex_state);
       lexModes.push_back(mode);
       primaryStates.push_back(static_cast<TSStateId>(state));
     }
 
-    language.abi_version = 14;
+    language.abi_version = TREE_SITTER_LANGUAGE_VERSION;
     language.symbol_count = old.symbol_count;
     language.alias_count = old.alias_count;
     language.token_count = old.token_count;
@@ -101,13 +101,20 @@ struct ConvertedGraphql {
     language.public_symbol_map = publicSymbols.data();
     language.alias_map = aliasMap.data();
     language.alias_sequences = nullptr;
-    // Below ABI 15 the runtime reads these as TSLexMode.
-    language.lex_modes = reinterpret_cast<const TSLexerMode*>(lexModes.data());
+    language.lex_modes = lexModes.data();
     language.lex_fn = lex;
     language.keyword_lex_fn = lexKeywords;
     language.keyword_capture_token = old.keyword_capture_token;
     language.external_scanner = {};
     language.primary_state_ids = primaryStates.data();
+    language.name = "graphql";
+    language.reserved_words = nullptr;
+    language.max_reserved_word_set_size = 0;
+    language.supertype_count = 0;
+    language.supertype_symbols = nullptr;
+    language.supertype_map_slices = nullptr;
+    language.supertype_map_entries = nullptr;
+    language.metadata = {1, 0, 0};  // the grammar package's version
     usable = true;
   }
 };

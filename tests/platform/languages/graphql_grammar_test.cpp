@@ -66,7 +66,8 @@ std::string parseToSexp(const std::string& text) {
 
 TEST(GraphqlGrammar, ConvertedTablesParseTheGrammarsOwnCorpusExactly) {
   ASSERT_NE(graphqlGrammar(), nullptr);
-  EXPECT_EQ(ts_language_version(graphqlGrammar()), 14u);
+  EXPECT_EQ(ts_language_abi_version(graphqlGrammar()), 15u);
+  EXPECT_STREQ(ts_language_name(graphqlGrammar()), "graphql");
   int checked = 0;
   for (const char* file : {"queries.txt", "definitions.txt"}) {
     for (const auto& entry : readCorpus(std::filesystem::path(GRAPHQL_CORPUS_DIR) / file)) {
@@ -84,6 +85,13 @@ TEST(GraphqlGrammar, NamesAndQueriesResolveThroughTheConvertedSymbolTables) {
   EXPECT_STREQ(ts_language_symbol_name(language, field), "Field");
   EXPECT_EQ(ts_language_symbol_type(language, ts_language_symbol_for_name(language, "{", 1, false)),
             TSSymbolTypeAnonymous);
+}
+
+TEST(GraphqlGrammar, KeywordsStayUsableAsNames) {
+  std::string sexp = parseToSexp("{ query type fragment on schema }\nquery query { mutation }\n");
+  EXPECT_TRUE(sexp.starts_with("(source_file")) << sexp;
+  EXPECT_EQ(sexp.find("ERROR"), std::string::npos) << sexp;
+  EXPECT_EQ(sexp.find("MISSING"), std::string::npos) << sexp;
 }
 
 TEST(GraphqlGrammar, TextAfterAZeroByteIsLeftUnparsedWithoutFailing) {
