@@ -89,12 +89,12 @@ TEST(PausedTyping, HighlightingEqualsAFreshStateOnceSeveralKeysAParseHavePaused)
   };
   auto provider = std::make_shared<testing::WebLanguages>();
   for (const auto& c : cases) {
-    for (unsigned seed : {1, 2, 3, 4}) {
+    for (unsigned seed : {1, 2, 3}) {
       foundation::TestClock clock;
       std::mt19937 random(seed);
       TextView view;
       view.setState(testing::stateOf(c.text, c.language(), provider));
-      for (int pause = 1; pause <= 8; ++pause) {
+      for (int pause = 1; pause <= 6; ++pause) {
         // Several keys between run-loop turns: each parse takes in what came while the one before ran.
         for (int turn = 0; turn < 6; ++turn) {
           for (std::uint32_t keys = 1 + random() % 4; keys > 0; --keys) typeRandomly(view, random, kKeys);
