@@ -1,291 +1,157 @@
-// Typing 1,000 characters one at a time at scattered places into a text view
-// holding 1 MiB of JSON, highlighting brought up to date after each one,
-// against a bare loop making the same insertions in a tree-sitter tree of the
-// same text (edit, then reparse with the old tree); and the same typing into
-// the editor view, whose delegate answers, toolbar rebuild and change-report
-// scheduling follow every character. The same for 1 MiB of JSON after a
-// character that broke its structure, and for 1 MiB of HTML with about 10,000
-// script and style bodies, typed into the bodies, whose bare loop reparses the
-// HTML tree and the one body edited. Run by hand:
-// build/bin/bench_text_view_typing
-#include <tree_sitter/api.h>
-
-#include <algorithm>
-#include <chrono>
+// Main-thread time per keystroke of a text view, against a bare loop making
+// the same insertions (its CPU time too) in tree-sitter trees of the same text (edit, then
+// reparse with the old tree), for: 1 MiB of JSON typed at scattered places;
+// the same after a character that broke its structure; 1 MiB of HTML with
+// about 10,000 script and style bodies, typed into the bodies (its bare loop
+// reparses the HTML tree and the one body edited); about 2 MB of a shallow
+// JSON array of small objects, typed into the key at its top; and return keys
+// in the middle of 1 MiB of JSON. Each shape is typed twice: back to back,
+// the run loop running only after the last key, and as a typist types, the
+// run loop running between keys so that parses land and the main-queue work
+// they bring counts with the key before them. Main-thread time is the main
+// thread's CPU time, so that the load of the machine does not count. Also the
+// same keys back to back into the editor view, whose delegate answers,
+// toolbar rebuild and change-report scheduling follow every key. Run by hand:
+// build/bin/bench_text_view_typing [keys] [rounds] [gap ms] [anywhere]
 #include <cstdio>
 #include <cstdlib>
-#include <random>
-#include <string>
-#include <vector>
 
+#include "bench/text_view_typing_input.h"
 #include "editor/code_editor_view.h"
 #include "editor/editor_state_building.h"
 #include "platform/codeeditor/text_view.h"
-#include "platform/codeeditor/tree_sitter_owners.h"
 #include "platform/foundation/run_loop.h"
-#include "platform/languages/language_definitions.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace typing;
 
-std::string jsonText(std::size_t size) {
-  const std::string unit =
-      R"({"id": 12345, "name": "sample \"name\"", "tags": ["a", "b"], "ok": true, "ratio": 0.5, "none": null},)"
-      "\n";
-  std::string text = "[\n";
-  while (text.size() < size) text += unit;
-  return text + "{}]\n";
+void runMainLoopFor(std::chrono::milliseconds gap) {
+  auto& loop = foundation::RunLoop::main();
+  loop.addTimer(gap, [&loop] { loop.stop(0); });
+  loop.run();
 }
 
-// Small elements, each with a script and a style body.
-std::string htmlText(std::size_t size) {
-  const std::string unit =
-      "<div class=\"c\"><p>Some <b>text</b></p></div>\n<script>const total = f(a, 1);</script>\n"
-      "<style>.c { margin: 4px; }</style>\n";
-  std::string text = "<!DOCTYPE html>\n<html>\n";
-  while (text.size() < size) text += unit;
-  return text + "</html>\n";
-}
-
-struct Keystroke {
-  std::uint32_t at;  // a byte offset, which is also the UTF-16 offset: the text is ASCII
-  char typed;
-};
-
-// Scattered places, each with a character a user would type there, so that
-// the text stays valid JSON: a letter in a string, a digit in a number, a
-// space after a comma. The places are found in a copy of the text that takes
-// each insertion in turn.
-struct Place {
-  const char* after;
-  char typed;
-};
-const Place kJsonPlaces[] = {{"\"name\": \"sam", 'a'}, {"\"id\": 12", '1'}, {", \"ok", ' '}, {"\"tags\": [\"", 'e'}};
-// In the bodies: a letter in a name, a digit in a length.
-const Place kHtmlPlaces[] = {{"const tot", 'a'}, {"margin: 4", '1'}, {"f(a, 1", '2'}};
-
-template <std::size_t N>
-std::vector<Keystroke> keystrokes(std::string text, int count, const Place (&places)[N]) {
-  std::mt19937 random(42);
-  std::vector<Keystroke> out;
-  for (int i = 0; i < count; ++i) {
-    const Place& place = places[static_cast<std::size_t>(i) % N];
-    auto found = text.find(place.after, random() % text.size());
-    if (found == std::string::npos) found = text.find(place.after);
-    auto at = static_cast<std::uint32_t>(found + std::char_traits<char>::length(place.after));
-    out.push_back({at, place.typed});
-    text.insert(text.begin() + at, place.typed);
-  }
-  return out;
-}
-
-// The same number of keystrokes with characters that break the structure,
-// anywhere: the parser's error recovery then dominates both loops.
-std::vector<Keystroke> anywhere(std::size_t length, int count) {
-  std::mt19937 random(42);
-  std::vector<Keystroke> out;
-  const std::string typed = "a1 e,";
-  for (int i = 0; i < count; ++i) {
-    out.push_back({static_cast<std::uint32_t>(random() % length), typed[static_cast<std::size_t>(i) % typed.size()]});
-    ++length;
-  }
-  return out;
-}
-
-TSPoint pointIn(const std::string& text, std::uint32_t byte) {
-  auto lineStart = text.rfind('\n', byte == 0 ? 0 : byte - 1);
-  std::uint32_t start = lineStart == std::string::npos || byte == 0 ? 0 : static_cast<std::uint32_t>(lineStart + 1);
-  auto row = static_cast<std::uint32_t>(std::count(text.begin(), text.begin() + byte, '\n'));
-  return {row, byte - start};
-}
-
-// Rows are counted once up front: the bare loops are charged only the parser's work and the string's.
-std::vector<TSPoint> pointsOf(std::string text, const std::vector<Keystroke>& keys) {
-  std::vector<TSPoint> points;
-  for (const auto& key : keys) {
-    points.push_back(pointIn(text, key.at));
-    text.insert(text.begin() + key.at, key.typed);
-  }
-  return points;
-}
-
-TSInputEdit insertionAt(std::uint32_t at, TSPoint point) {
-  return {at, at, at + 1, point, point, {point.row, point.column + 1}};
-}
-
-// The runtime's own edit and reparse with the old tree, with the parser's language and ranges as set.
-void editAndReparse(TSParser* parser, codeeditor::TreeOwner& tree, const std::string& text, const TSInputEdit& edit) {
-  ts_tree_edit(tree.get(), &edit);
-  tree.reset(ts_parser_parse_string(parser, tree.get(), text.data(), static_cast<std::uint32_t>(text.size())));
-}
-
-double bareLoop(std::string text, const std::vector<Keystroke>& keys) {
-  codeeditor::ParserOwner parser(ts_parser_new());
-  ts_parser_set_language(parser.get(), languages::json()->grammar);
-  codeeditor::TreeOwner tree(
-      ts_parser_parse_string(parser.get(), nullptr, text.data(), static_cast<std::uint32_t>(text.size())));
-  // The text view's installed state keeps the trees it was made with, and the
-  // runtime rebalances after a parse only the subtrees no other tree shares:
-  // without a copy of its first tree kept the same way, the bare loop would
-  // pay for rebalancing that the text view never does.
-  codeeditor::TreeOwner firstTree(ts_tree_copy(tree.get()));
-  std::vector<TSPoint> points = pointsOf(text, keys);
-  auto start = Clock::now();
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    const auto& key = keys[i];
-    text.insert(text.begin() + key.at, key.typed);
-    editAndReparse(parser.get(), tree, text, insertionAt(key.at, points[i]));
-  }
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// The HTML tree edited and reparsed, and the one body each keystroke lands in.
-double htmlBareLoop(std::string text, const std::vector<Keystroke>& keys) {
-  struct Body {
-    TSRange range;
-    const TSLanguage* grammar;
-    codeeditor::TreeOwner tree;
-  };
-  codeeditor::ParserOwner parser(ts_parser_new());
-  ts_parser_set_language(parser.get(), languages::html()->grammar);
-  codeeditor::TreeOwner tree(
-      ts_parser_parse_string(parser.get(), nullptr, text.data(), static_cast<std::uint32_t>(text.size())));
-  codeeditor::TreeOwner firstTree(ts_tree_copy(tree.get()));
-  std::vector<Body> bodies;
-  TSTreeCursor cursor = ts_tree_cursor_new(ts_tree_root_node(tree.get()));
-  for (bool more = true; more;) {
-    TSNode node = ts_tree_cursor_current_node(&cursor);
-    std::string type = ts_node_type(node);
-    if (type == "raw_text") {
-      bool script = std::string(ts_node_type(ts_node_parent(node))) == "script_element";
-      bodies.push_back(
-          {{ts_node_start_point(node), ts_node_end_point(node), ts_node_start_byte(node), ts_node_end_byte(node)},
-           script ? languages::javascript()->grammar : languages::css()->grammar,
-           nullptr});
-    }
-    if (ts_tree_cursor_goto_first_child(&cursor)) continue;
-    while (!ts_tree_cursor_goto_next_sibling(&cursor)) {
-      if (!ts_tree_cursor_goto_parent(&cursor)) {
-        more = false;
-        break;
-      }
-    }
-  }
-  ts_tree_cursor_delete(&cursor);
-  auto useBody = [&](const Body& body) {
-    ts_parser_set_language(parser.get(), body.grammar);
-    ts_parser_set_included_ranges(parser.get(), &body.range, 1);
-  };
-  for (auto& body : bodies) {
-    useBody(body);
-    body.tree.reset(
-        ts_parser_parse_string(parser.get(), nullptr, text.data(), static_cast<std::uint32_t>(text.size())));
-  }
-  std::vector<codeeditor::TreeOwner> firstBodies;
-  for (const auto& body : bodies) firstBodies.emplace_back(ts_tree_copy(body.tree.get()));
-  std::vector<TSPoint> points = pointsOf(text, keys);
-  auto start = Clock::now();
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    const auto& key = keys[i];
-    text.insert(text.begin() + key.at, key.typed);
-    TSInputEdit edit = insertionAt(key.at, points[i]);
-    ts_parser_set_language(parser.get(), languages::html()->grammar);
-    ts_parser_set_included_ranges(parser.get(), nullptr, 0);
-    editAndReparse(parser.get(), tree, text, edit);
-    // Every body after the keystroke moves; the one holding it grows and is reparsed.
-    auto holding = std::partition_point(bodies.begin(), bodies.end(),
-                                        [&](const Body& body) { return body.range.end_byte < key.at; });
-    for (auto body = holding + 1; body < bodies.end(); ++body) {
-      ++body->range.start_byte;
-      ++body->range.end_byte;
-    }
-    if (holding == bodies.end()) continue;
-    ++holding->range.end_byte;
-    ++holding->range.end_point.column;
-    useBody(*holding);
-    editAndReparse(parser.get(), holding->tree, text, edit);
-  }
-  return std::chrono::duration<double>(Clock::now() - start).count();
+void press(codeeditor::TextView& view, const Keystroke& key) {
+  if (key.at != kAtCaret) view.setSelectedRange({key.at, 0});
+  view.insertText(std::string(1, key.typed));
 }
 
 struct Timing {
-  double keys = 1e9;     // the keystrokes themselves, all on the main thread
-  double catchUp = 1e9;  // from the last keystroke until the highlighting has caught up
+  double perKey = 1e9;    // main-thread seconds, on average
+  double worstKey = 1e9;  // main-thread seconds
+  double catchUp = 1e9;   // wall-clock seconds from the last key until the highlighting has caught up
+  void keepBest(const Timing& other) {
+    perKey = std::min(perKey, other.perKey);
+    worstKey = std::min(worstKey, other.worstKey);
+    catchUp = std::min(catchUp, other.catchUp);
+  }
 };
 
-Timing textViewLoop(const std::string& text, const std::string& textType, const std::vector<Keystroke>& keys) {
+// With a gap, the run loop runs that long after each key.
+Timing textViewLoop(const std::string& text, const std::string& textType, const std::vector<Keystroke>& keys,
+                    std::chrono::milliseconds gap) {
   codeeditor::TextView view;
   view.setState(editor::makeEditorState({text, textType, 14}));
-  auto start = Clock::now();
+  double total = 0;
+  double worst = 0;
   for (const auto& key : keys) {
-    view.setSelectedRange({{key.at}, 0});
-    view.insertText(std::string(1, key.typed));
+    double start = threadSeconds();
+    press(view, key);
+    if (gap.count() > 0) runMainLoopFor(gap);
+    double spent = threadSeconds() - start;
+    total += spent;
+    worst = std::max(worst, spent);
   }
+  // Caught up when the parses have landed; the fresh parse of a pause is not waited for.
+  foundation::TestClock clock;
   auto typed = Clock::now();
-  foundation::RunLoop::main().run();  // the parse lands
-  return {std::chrono::duration<double>(typed - start).count(),
-          std::chrono::duration<double>(Clock::now() - typed).count()};
+  foundation::RunLoop::main().run();  // the last parse lands
+  return {total / double(keys.size()), worst, std::chrono::duration<double>(Clock::now() - typed).count()};
 }
 
 // The editor view as the host makes it, its state installed from the `text`
-// prop; each keystroke goes through the view's delegate answers.
+// prop; each key goes through the view's delegate answers.
 double editorViewLoop(const std::string& text, const std::string& textType, const std::vector<Keystroke>& keys) {
   auto view = editor::CodeEditorView::initWithBridge(nullptr);
   view->setTextType(textType);
   view->setText(text);
   foundation::RunLoop::main().run();  // the state is built and installed
-  codeeditor::TextView& textView = view->textView();
-  auto start = Clock::now();
-  for (const auto& key : keys) {
-    textView.setSelectedRange({key.at, 0});
-    textView.insertText(std::string(1, key.typed));
-  }
-  double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  double start = threadSeconds();
+  for (const auto& key : keys) press(view->textView(), key);
+  double seconds = threadSeconds() - start;
   foundation::RunLoop::main().run();  // the one report after the burst
-  return seconds;
+  return seconds / double(keys.size());
 }
 
 using BareLoop = double (*)(std::string, const std::vector<Keystroke>&);
 
-void compare(const char* label, const std::string& text, const std::string& textType,
-             const std::vector<Keystroke>& keys, int rounds, BareLoop bareLoop) {
+struct Shape {
+  const char* label;
+  std::string text;
+  std::string textType;
+  std::vector<Keystroke> keys;      // for the bare loop
+  std::vector<Keystroke> viewKeys;  // for the views: the same, or at the caret
+  BareLoop bareLoop;
+};
+
+void compare(const Shape& shape, int rounds, int spacedKeys, std::chrono::milliseconds gap) {
   double bare = 1e9;
-  Timing view;
+  Timing backToBack;
+  Timing spaced;
   double editorView = 1e9;
+  std::vector<Keystroke> fewer(shape.viewKeys.begin(),
+                               shape.viewKeys.begin() + std::min<std::size_t>(shape.viewKeys.size(), spacedKeys));
   for (int round = 0; round < rounds; ++round) {
-    bare = std::min(bare, bareLoop(text, keys));
-    Timing once = textViewLoop(text, textType, keys);
-    view = {std::min(view.keys, once.keys), std::min(view.catchUp, once.catchUp)};
-    editorView = std::min(editorView, editorViewLoop(text, textType, keys));
+    bare = std::min(bare, shape.bareLoop(shape.text, shape.keys) / double(shape.keys.size()));
+    backToBack.keepBest(textViewLoop(shape.text, shape.textType, shape.viewKeys, std::chrono::milliseconds(0)));
+    spaced.keepBest(textViewLoop(shape.text, shape.textType, fewer, gap));
+    editorView = std::min(editorView, editorViewLoop(shape.text, shape.textType, shape.viewKeys));
   }
-  auto each = [&](double seconds) { return seconds * 1e6 / double(keys.size()); };
+  auto us = [](double seconds) { return seconds * 1e6; };
   std::printf(
-      "%-9s %zu bytes, %zu keystrokes: bare %8.1f ms (%7.1f us each)  main thread per keystroke: text view %7.1f us, "
-      "editor view %7.1f us  caught up %7.1f ms after the last (%4.2fx one bare keystroke)\n",
-      label, text.size(), keys.size(), bare * 1e3, each(bare), each(view.keys), each(editorView), view.catchUp * 1e3,
-      view.catchUp * 1e6 / each(bare));
+      "%-8s %7zu bytes: bare %7.1f us/key | back to back, %zu keys: %7.1f us/key (worst %7.1f), caught up %7.1f ms "
+      "(%5.2fx a bare key) | %lld ms apart, %zu keys: %7.1f us/key (worst %7.1f) | editor view %7.1f us/key\n",
+      shape.label, shape.text.size(), us(bare), shape.viewKeys.size(), us(backToBack.perKey), us(backToBack.worstKey),
+      backToBack.catchUp * 1e3, backToBack.catchUp / bare, static_cast<long long>(gap.count()), fewer.size(),
+      us(spaced.perKey), us(spaced.worstKey), us(editorView));
+  std::fflush(stdout);
 }
 
 }  // namespace
 
-// Arguments: keystrokes (1000), rounds (3, the best of them counts), and
-// "anywhere" to add the structure-breaking run.
+// Arguments: keys typed back to back (1000), rounds (3, the best of them
+// counts), the typist's gap in ms (40), and "anywhere" to add a run of
+// structure-breaking keys anywhere in the text. Spaced runs type at most 50 keys.
 int main(int argc, char** argv) {
   int count = argc > 1 ? std::atoi(argv[1]) : 1000;
   int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
-  std::string text = jsonText(1 << 20);
+  std::chrono::milliseconds gap(argc > 3 ? std::atoi(argv[3]) : 40);
+  const int spacedKeys = 50;
   std::printf(
-      "targets: at most 1 ms of main-thread time per keystroke; caught up at most 1.5x one bare keystroke after the "
-      "last\n");
-  compare("valid", text, "json", keystrokes(text, count, kJsonPlaces), rounds, bareLoop);
-  std::string broken = text;
+      "targets: at most 1 ms of main-thread time per key; caught up at most 1.5x one bare key after the last\n");
+  std::string json = jsonText(1 << 20);
+  auto scattered = keystrokes(json, count, kJsonPlaces);
+  compare({"valid", json, "json", scattered, scattered, bareLoop}, rounds, spacedKeys, gap);
+  std::string broken = json;
   broken.insert(broken.begin() + static_cast<std::ptrdiff_t>(broken.size() / 2), '{');
-  compare("broken", broken, "json", keystrokes(broken, count, kJsonPlaces), rounds, bareLoop);
+  auto brokenKeys = keystrokes(broken, count, kJsonPlaces);
+  compare({"broken", broken, "json", brokenKeys, brokenKeys, bareLoop}, rounds, spacedKeys, gap);
   std::string html = htmlText(1 << 20);
-  compare("html", html, "html", keystrokes(html, count, kHtmlPlaces), rounds, htmlBareLoop);
-  if (argc > 3 && std::string(argv[3]) == "anywhere") {
-    compare("anywhere", text, "json", anywhere(text.size(), count), rounds, bareLoop);
+  auto htmlKeys = keystrokes(html, count, kHtmlPlaces);
+  compare({"html", html, "html", htmlKeys, htmlKeys, htmlBareLoop}, rounds, spacedKeys, gap);
+  std::string shallow = shallowJsonText(2 << 20);
+  auto topKeys = typedAt(2, count, 'b');
+  compare({"shallow", shallow, "json", topKeys, topKeys, bareLoop}, rounds, spacedKeys, gap);
+  // After `"ok": true,` of an object halfway down; each return leaves the caret on the new line.
+  auto middle = static_cast<std::uint32_t>(json.find("\"ok\": true,", json.size() / 2) + 11);
+  auto returns = typedAt(middle, std::min(count, 100), '\n');
+  auto returnsAtCaret = returns;
+  for (std::size_t i = 1; i < returnsAtCaret.size(); ++i) returnsAtCaret[i].at = kAtCaret;
+  compare({"returns", json, "json", returns, returnsAtCaret, bareLoop}, rounds, spacedKeys, gap);
+  if (argc > 4 && std::string(argv[4]) == "anywhere") {
+    auto keys = anywhere(json.size(), count);
+    compare({"anywhere", json, "json", keys, keys, bareLoop}, rounds, spacedKeys, gap);
   }
   return 0;
 }

@@ -10,13 +10,6 @@ bool isOneOf(const std::vector<std::string>& types, TSNode node) {
   return std::find(types.begin(), types.end(), ts_node_type(node)) != types.end();
 }
 
-bool layerHolds(const SyntaxLayer& layer, std::uint32_t byte) {
-  if (!layer.tree) return false;
-  if (layer.includedRanges.empty()) return true;
-  return std::any_of(layer.includedRanges.begin(), layer.includedRanges.end(),
-                     [&](const TSRange& range) { return range.start_byte <= byte && byte <= range.end_byte; });
-}
-
 // The innermost indentation scope around `byte` that opened on `row`, if any.
 std::optional<TSNode> openScope(const SyntaxLayer& layer, std::uint32_t byte, std::uint32_t row) {
   TSNode root = ts_tree_root_node(layer.tree.get());
@@ -47,15 +40,15 @@ bool closesAt(const SyntaxLayer& layer, TSNode scope, std::uint32_t byte) {
 
 LineBreakInsertion lineBreakInsertion(const TextStorage& text, const SyntaxLayers& layers, ByteOffset from,
                                       ByteOffset to, const IndentStrategy& strategy) {
+  return lineBreakInsertion(text, layers.innermostAt(from.value), from, to, strategy);
+}
+
+LineBreakInsertion lineBreakInsertion(const TextStorage& text, const SyntaxLayer* language, ByteOffset from,
+                                      ByteOffset to, const IndentStrategy& strategy) {
   TSPoint position = text.point(from);
   std::string line = text.substring({from.value - position.column}, from);
   std::string indentation = line.substr(0, line.find_first_not_of(" \t"));
-
-  // The language the insertion point is written in: the innermost layer holding it.
-  const SyntaxLayer* language = nullptr;
-  layers.forEachLayer([&](const SyntaxLayer& layer) {
-    if (layerHolds(layer, from.value)) language = &layer;
-  });
+  if (language && !language->tree) language = nullptr;
   std::optional<TSNode> scope = language ? openScope(*language, from.value, position.row) : std::nullopt;
 
   LineBreakInsertion insertion;

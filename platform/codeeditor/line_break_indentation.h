@@ -20,6 +20,11 @@ struct LineBreakInsertion {
 // is on, one level more when `from` is inside an indentation scope of its
 // language that opened on that line. When that scope's closing token follows
 // `to` at once, the token goes on a line of its own at the line's indentation.
+// `language` is the innermost layer holding `from`, with a tree in step with
+// the text there; null: no scope, the line's indentation alone.
+LineBreakInsertion lineBreakInsertion(const TextStorage& text, const SyntaxLayer* language, ByteOffset from,
+                                      ByteOffset to, const IndentStrategy& strategy);
+// The same with the innermost of `layers` holding `from`.
 LineBreakInsertion lineBreakInsertion(const TextStorage& text, const SyntaxLayers& layers, ByteOffset from,
                                       ByteOffset to, const IndentStrategy& strategy);
 

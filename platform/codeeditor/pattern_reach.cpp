@@ -21,29 +21,28 @@ TSNode queryStart(TSNode root, ByteSpan span) {
   }
 }
 
-ByteSpan patternReach(TSNode root, ByteSpan span, std::uint32_t patternDepth) {
-  TSNode node = ts_node_descendant_for_byte_range(root, span.start, span.end);
-  if (ts_node_is_null(node)) return span;
-  for (std::uint32_t level = 0; level < patternDepth; ++level) {
-    TSNode parent = ts_node_parent(node);
-    if (ts_node_is_null(parent) || isLongList(parent)) break;
-    node = parent;
+ByteSpan patternReach(TSNode root, const TreeSitterQuery& query, ByteSpan span) {
+  ByteSpan queried{span.start > 0 ? span.start - 1 : 0, std::max(span.end, span.end + 1)};
+  QueryCursorOwner cursor(ts_query_cursor_new());
+  ts_query_cursor_set_byte_range(cursor.get(), queried.start, queried.end);
+  ts_query_cursor_exec(cursor.get(), query.raw(), queryStart(root, queried));
+  ByteSpan wide = span;
+  TSQueryMatch match;
+  while (ts_query_cursor_next_match(cursor.get(), &match)) {
+    for (std::uint16_t i = 0; i < match.capture_count; ++i) {
+      if (query.captureName(match.captures[i].index).starts_with('_')) continue;
+      TSNode node = match.captures[i].node;
+      wide = covering(wide, {ts_node_start_byte(node), ts_node_end_byte(node)});
+    }
   }
-  return {std::min(span.start, ts_node_start_byte(node)), std::max(span.end, ts_node_end_byte(node))};
+  return wide;
 }
 
 ByteSpan patternReach(const SyntaxLayers& layers, ByteSpan span) {
   ByteSpan wide = span;
   layers.forEachLayer([&](const SyntaxLayer& layer) {
-    if (!layer.tree || !layer.language->highlightsQuery) return;
-    const auto& ranges = layer.includedRanges;
-    bool reaches = ranges.empty() || std::any_of(ranges.begin(), ranges.end(), [&](const TSRange& range) {
-                     return range.start_byte <= span.end && span.start <= range.end_byte;
-                   });
-    if (!reaches) return;
-    ByteSpan more =
-        patternReach(ts_tree_root_node(layer.tree.get()), span, layer.language->highlightsQuery->maxPatternDepth());
-    wide = {std::min(wide.start, more.start), std::max(wide.end, more.end)};
+    if (!layer.tree || !layer.language->highlightsQuery || !layer.reaches(span)) return;
+    wide = covering(wide, patternReach(ts_tree_root_node(layer.tree.get()), *layer.language->highlightsQuery, span));
   });
   return wide;
 }

@@ -2,8 +2,6 @@
 
 #include <tree_sitter/api.h>
 
-#include <cstdint>
-
 #include "platform/codeeditor/syntax_layers.h"
 
 namespace codeeditor {
@@ -16,13 +14,15 @@ namespace codeeditor {
 // such a list or captures it whole.
 TSNode queryStart(TSNode root, ByteSpan span);
 
-// `span` widened to every node a pattern no deeper than `patternDepth` can
-// reach from a node in it: the extent of the ancestor that many levels above
-// the innermost node holding the span (below a long list, as for queryStart).
-// A capture can change style when any node of its match changes, even one
-// that is not captured, so a changed stretch repaints this far.
-ByteSpan patternReach(TSNode root, ByteSpan span, std::uint32_t patternDepth);
-// The same in every highlighted layer whose text the span reaches into.
+// `span` widened to every capture of every match of `query` in `root`'s tree
+// that has a node reaching into it (a byte on each side counts, so that a
+// node of no width there is seen). A capture can change style when any node
+// of its match changes, even one that is not captured, so a changed stretch
+// repaints this far, and no further: a change deep in a long list or a large
+// object repaints what its matches capture, not the ancestors around it.
+// Captures named with a leading underscore only feed predicates and add nothing.
+ByteSpan patternReach(TSNode root, const TreeSitterQuery& query, ByteSpan span);
+// The same with the highlight query of every layer whose text the span reaches into.
 ByteSpan patternReach(const SyntaxLayers& layers, ByteSpan span);
 
 }  // namespace codeeditor

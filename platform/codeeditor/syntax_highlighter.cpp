@@ -3,37 +3,13 @@
 #include <algorithm>
 
 #include "platform/codeeditor/capture_painter.h"
+#include "platform/codeeditor/layer_parsing.h"
 #include "platform/codeeditor/pattern_reach.h"
 #include "platform/codeeditor/text_source.h"
 #include "platform/foundation/dispatch_queue.h"
 
 namespace codeeditor {
 namespace {
-
-// Sorted, with overlapping and touching spans joined.
-std::vector<ByteSpan> joined(std::vector<ByteSpan> spans) {
-  std::sort(spans.begin(), spans.end(), [](const ByteSpan& a, const ByteSpan& b) { return a.start < b.start; });
-  std::vector<ByteSpan> out;
-  for (const auto& span : spans) {
-    if (!out.empty() && span.start <= out.back().end) {
-      out.back().end = std::max(out.back().end, span.end);
-    } else {
-      out.push_back(span);
-    }
-  }
-  return out;
-}
-
-// Where a position of the text before `edit` lies after it; positions inside
-// the replaced bytes widen to the whole new stretch.
-ByteSpan moved(ByteSpan span, const TSInputEdit& edit) {
-  auto shift = [&](std::uint32_t byte, bool isEnd) {
-    if (byte >= edit.old_end_byte) return byte - edit.old_end_byte + edit.new_end_byte;
-    if (byte <= edit.start_byte) return byte;
-    return isEnd ? edit.new_end_byte : edit.start_byte;
-  };
-  return {shift(span.start, false), shift(span.end, true)};
-}
 
 // `written` moved with `edit`, and the stretch it wrote added, in text order, not overlapping.
 void addWritten(std::vector<ByteSpan>& written, const TSInputEdit& edit) {
@@ -53,9 +29,12 @@ struct SyntaxHighlighter::Parse {
 };
 
 SyntaxHighlighter::SyntaxHighlighter(const TextStorage& text)
-    : text_(text), styles_(nullptr), parser_(ts_parser_new()), self_(std::make_shared<SyntaxHighlighter*>(this)) {}
+    : text_(text), styles_(nullptr), parser_(ts_parser_new()), alive_(std::make_shared<SyntaxHighlighter*>(this)) {}
 
-SyntaxHighlighter::~SyntaxHighlighter() = default;
+SyntaxHighlighter::~SyntaxHighlighter() {
+  // A test clock may have set its deadline far ahead of the real one.
+  if (pauseTimer_) foundation::RunLoop::main().cancelTimer(pauseTimer_);
+}
 
 void SyntaxHighlighter::install(const EditorState& state) {
   layers_ = state.syntaxLayers().copy();
@@ -66,11 +45,14 @@ void SyntaxHighlighter::install(const EditorState& state) {
   unparsed_.clear();
   sinceParseBegan_.clear();
   ++generation_;
+  freshVersion_ = ++textVersion_;
 }
 
 void SyntaxHighlighter::applyEdit(const TSInputEdit& edit) {
   std::uint32_t inserted = edit.new_end_byte - edit.start_byte;
   map_.replace({edit.start_byte}, {edit.old_end_byte}, {{inserted, HighlightSegment::kUnstyled}});
+  ++textVersion_;
+  lastEdit_ = foundation::MonotonicClock::now();
   if (!layers_.root()) return;
   layers_.edit(edit);
   addWritten(stale_, edit);
@@ -88,6 +70,30 @@ void SyntaxHighlighter::catchUp() {
   sinceParseBegan_.clear();
   std::vector<ByteSpan> spans = layers_.reparse(edited, text_, parser_.get());
   repaint(std::move(spans), edited);
+  awaitPause();
+}
+
+std::unique_ptr<SyntaxLayer> SyntaxHighlighter::layerInStepAt(std::uint32_t byte, ByteSpan around) {
+  const SyntaxLayer* innermost = layers_.innermostAt(byte);
+  if (!innermost) return nullptr;
+  auto layer = std::make_unique<SyntaxLayer>();
+  layer->language = innermost->language;
+  layer->includedRanges = innermost->includedRanges;
+  // White space written there (a return key's own line break and
+  // indentation, say) moves the nodes and changes none of them.
+  std::string buffer;
+  auto onlyWhiteSpace = [&](ByteSpan span) {
+    std::string_view bytes = text_.bytes(span.start, span.end, buffer);
+    return !bytes.empty() && bytes.find_first_not_of(" \t\r\n") == std::string_view::npos;
+  };
+  bool written = std::any_of(stale_.begin(), stale_.end(),
+                             [&](ByteSpan span) { return touches(span, around) && !onlyWhiteSpace(span); });
+  if (written) {
+    layer->tree = parseLayer(*layer, text_, parser_.get(), innermost->tree.get());
+  } else {
+    layer->tree.reset(ts_tree_copy(innermost->tree.get()));
+  }
+  return layer;
 }
 
 void SyntaxHighlighter::startParse() {
@@ -96,7 +102,7 @@ void SyntaxHighlighter::startParse() {
   auto parse = std::make_shared<Parse>(Parse{layers_.copy(), text_.string(), std::move(unparsed_), generation_});
   unparsed_.clear();
   sinceParseBegan_.clear();
-  std::weak_ptr<SyntaxHighlighter*> self = self_;
+  std::weak_ptr<SyntaxHighlighter*> self = alive_;
   foundation::DispatchQueue::global(foundation::QualityOfService::userInitiated).async([parse, self] {
     std::vector<ByteSpan> spans;
     {
@@ -105,12 +111,12 @@ void SyntaxHighlighter::startParse() {
       spans = parse->layers.reparse(parse->edited, text, parser.get());
     }
     foundation::DispatchQueue::main().async([parse, self, spans = std::move(spans)]() mutable {
-      if (auto highlighter = self.lock()) (*highlighter)->land(*parse, std::move(spans));
+      if (auto highlighter = self.lock()) (*highlighter)->takeFinishedParse(*parse, std::move(spans));
     });
   });
 }
 
-void SyntaxHighlighter::land(Parse& parse, std::vector<ByteSpan> spans) {
+void SyntaxHighlighter::takeFinishedParse(Parse& parse, std::vector<ByteSpan> spans) {
   parsing_ = false;
   if (parse.generation == generation_) {
     // The edits typed meanwhile move the result as they moved the trees here.
@@ -126,6 +132,7 @@ void SyntaxHighlighter::land(Parse& parse, std::vector<ByteSpan> spans) {
   }
   sinceParseBegan_.clear();
   startParse();
+  if (!parsing_) awaitPause();
 }
 
 void SyntaxHighlighter::repaint(std::vector<ByteSpan> spans, const std::vector<ByteSpan>& edited) {

@@ -13,6 +13,7 @@
 #include "platform/codeeditor/syntax_layers.h"
 #include "platform/codeeditor/text_storage.h"
 #include "platform/codeeditor/tree_sitter_owners.h"
+#include "platform/foundation/run_loop.h"
 
 namespace codeeditor {
 
@@ -21,9 +22,14 @@ namespace codeeditor {
 // on a global queue over a copy of the text and trees, at most one at a time,
 // and its result is painted on the main queue where the captures may have
 // changed, after the edits that came meanwhile have moved it too. The
-// highlighting is stale only until then. Main thread only.
+// highlighting is stale only until then. Once the keys pause, trees that
+// went through error recovery are parsed afresh off the main thread, so that
+// the highlighting becomes what reopening the text would show. Main thread only.
 class SyntaxHighlighter {
  public:
+  // How long after the last edit typing counts as paused.
+  static constexpr foundation::MonotonicClock::duration kTypingPause = std::chrono::milliseconds(300);
+
   // `text` is the storage the edits are made to; it outlives the highlighter.
   explicit SyntaxHighlighter(const TextStorage& text);
   ~SyntaxHighlighter();
@@ -39,6 +45,12 @@ class SyntaxHighlighter {
   // Parses here and now what the edits since the last parse changed, for
   // what needs trees in step with the text (a parse still running is dropped).
   void catchUp();
+  // The innermost layer holding `byte`, with a tree in step with the text
+  // over `around`: the moved tree as it is when the edits since the last
+  // parse wrote nothing there but white space, else that one layer parsed
+  // again from it. Nothing else is parsed, and a parse running goes on. Null
+  // when no layer holds `byte`.
+  std::unique_ptr<SyntaxLayer> layerInStepAt(std::uint32_t byte, ByteSpan around);
 
   std::vector<HighlightRun> runs() const;
   const std::vector<HighlightStyle>& styles() const { return styles_.styles(); }
@@ -49,12 +61,21 @@ class SyntaxHighlighter {
 
  private:
   struct Parse;
+  struct FreshJob;
   void startParse();
-  void land(Parse& parse, std::vector<ByteSpan> spans);
+  // On the main queue: paints a parse's result unless install or catchUp
+  // came after it began, then starts the next.
+  void takeFinishedParse(Parse& parse, std::vector<ByteSpan> spans);
   // Paints `spans` and the stretches the parsed edits wrote, with every capture around them.
   void repaint(std::vector<ByteSpan> spans, const std::vector<ByteSpan>& edited);
   // The stretch of `span` whose segments differ from the map's.
   ByteSpan changedPart(ByteSpan span, const std::vector<HighlightSegment>& segments) const;
+  // The trees are in step with the text: waits for typing to pause when they
+  // may differ from a fresh parse.
+  void awaitPause();
+  void typingPaused();
+  void startFreshParse();
+  void landFresh(FreshJob& job);
 
   const TextStorage& text_;
   SyntaxLayers layers_;
@@ -71,8 +92,16 @@ class SyntaxHighlighter {
   std::vector<TSInputEdit> sinceParseBegan_;
   // Bumped by install and catchUp: a parse begun before then is dropped.
   std::uint64_t generation_ = 0;
-  // Held weakly by a parse on its way back, so that it lands only on a live highlighter.
-  std::shared_ptr<SyntaxHighlighter*> self_;
+  // Counts the edits and installs: a fresh parse lands only on the text it parsed.
+  std::uint64_t textVersion_ = 0;
+  // The version whose trees were parsed from scratch: nothing to parse afresh.
+  std::uint64_t freshVersion_ = 0;
+  foundation::MonotonicClock::time_point lastEdit_;
+  foundation::RunLoop::TimerId pauseTimer_ = 0;
+  bool freshParsing_ = false;
+  // A liveness token: a parse on its way back holds it weakly and lands only
+  // while the highlighter lives.
+  std::shared_ptr<SyntaxHighlighter*> alive_;
 };
 
 }  // namespace codeeditor

@@ -2,47 +2,14 @@
 
 #include <tree_sitter/api.h>
 
-#include <algorithm>
-#include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
-#include "platform/codeeditor/query_predicates.h"
+#include "platform/codeeditor/byte_span.h"
+#include "platform/codeeditor/syntax_layer.h"
 #include "platform/codeeditor/text_source.h"
-#include "platform/codeeditor/tree_sitter_language.h"
-#include "platform/codeeditor/tree_sitter_owners.h"
 
 namespace codeeditor {
-
-// A stretch of bytes, [start, end).
-struct ByteSpan {
-  std::uint32_t start = 0;
-  std::uint32_t end = 0;
-  bool operator==(const ByteSpan&) const = default;
-};
-
-// One parsed language over the text: the whole text for the root layer, the
-// ranges an injection query gave for an injected one, which in turn may hold
-// injections of its own. Injections are kept in the order they are painted.
-struct SyntaxLayer {
-  std::shared_ptr<const TreeSitterLanguage> language;
-  std::vector<TSRange> includedRanges;  // empty: the whole text
-  TreeOwner tree;                       // null when the parse failed
-  // What identifies an injection from one parse to the next.
-  std::uint32_t pattern = 0;
-  std::string languageName;
-  bool combined = false;
-  std::vector<SyntaxLayer> injections;
-
-  // Whether the layer's text reaches into or touches `span`.
-  bool reaches(ByteSpan span) const {
-    if (includedRanges.empty()) return true;
-    return std::any_of(includedRanges.begin(), includedRanges.end(), [&](const TSRange& range) {
-      return range.start_byte <= span.end && span.start <= range.end_byte;
-    });
-  }
-};
 
 // The syntax trees of a text: its language and every language injected into
 // it. Parsing and reparsing read the text through a TextSource; a parser is
@@ -76,6 +43,14 @@ class SyntaxLayers {
 
   // Null for plain text.
   const SyntaxLayer* root() const { return root_.get(); }
+  // The innermost layer with a tree whose text holds `byte` (or touches it); null when there is none.
+  const SyntaxLayer* innermostAt(std::uint32_t byte) const {
+    const SyntaxLayer* innermost = nullptr;
+    forEachLayer([&](const SyntaxLayer& layer) {
+      if (layer.tree && layer.reaches({byte, byte})) innermost = &layer;
+    });
+    return innermost;
+  }
   const std::shared_ptr<const LanguageProvider>& provider() const { return provider_; }
 
   // Visits every layer in painting order: a host before its injections.

@@ -78,11 +78,13 @@ void TextView::typeCharacters(std::string_view text) {
 
 void TextView::insertLineBreak() {
   Utf16Range range = selection_;
-  // The indentation reads the trees, which must be in step with the text.
-  highlighter_.catchUp();
-  LineBreakInsertion insertion =
-      lineBreakInsertion(storage_, highlighter_.layers(), storage_.byteOffset(range.location),
-                         storage_.byteOffset(range.end()), indentStrategy_);
+  // The indentation reads the nodes around the caret, which must be in step
+  // with the text there; the rest of the text waits for its parse as after any key.
+  ByteOffset from = storage_.byteOffset(range.location);
+  ByteOffset to = storage_.byteOffset(range.end());
+  ByteSpan line{from.value - storage_.point(from).column, to.value};
+  std::unique_ptr<SyntaxLayer> language = highlighter_.layerInStepAt(from.value, line);
+  LineBreakInsertion insertion = lineBreakInsertion(storage_, language.get(), from, to, indentStrategy_);
   keyboardEdit(range, std::move(insertion.text), {{range.location.value + insertion.caret}, 0},
                UndoManager::EditKind::other);
 }

@@ -28,7 +28,7 @@ class Cursor {
 
 class Differ {
  public:
-  Differ(const TSInputEdit& edit, std::vector<ByteSpan>& out) : edit_(edit), out_(out) {}
+  Differ(ByteSpan edited, std::vector<ByteSpan>& out) : edited_(edited), out_(out) {}
 
   void compare(TSNode fresh, TSNode old) {
     if (fresh.id == old.id) return;  // one subtree, reused
@@ -60,7 +60,7 @@ class Differ {
   std::uint32_t firstLook(TSNode oldParent) const {
     std::uint32_t parentStart = ts_node_start_byte(oldParent);
     for (std::uint32_t back = 1;; back *= 2) {
-      std::uint32_t byte = edit_.start_byte > parentStart + back ? edit_.start_byte - back : parentStart;
+      std::uint32_t byte = edited_.start > parentStart + back ? edited_.start - back : parentStart;
       Cursor old(oldParent);
       if (byte == parentStart || !old.firstChildPast(byte) || !ts_node_has_changes(old.node())) return byte;
       if (back > UINT32_MAX / 2) return parentStart;
@@ -78,15 +78,27 @@ class Differ {
       TSNode b = old.node();
       if (sameExtent(a, b)) {
         // Past the edit, the first reused child means the parse took up the old tree again.
-        if (a.id == b.id && ts_node_start_byte(a) >= edit_.new_end_byte) return;
+        if (a.id == b.id && ts_node_start_byte(a) >= edited_.end) return;
         compare(a, b);
         hasFresh = fresh.next();
         hasOld = old.next();
         continue;
       }
-      report(a, b);
       std::uint32_t freshEnd = ts_node_end_byte(a);
       std::uint32_t oldEnd = ts_node_end_byte(b);
+      // A child wholly before the other list's is one of its own: the other
+      // may still line up with the next one, so it is not reported with it.
+      if (freshEnd <= ts_node_start_byte(b)) {
+        out_.push_back({ts_node_start_byte(a), freshEnd});
+        hasFresh = fresh.next();
+        continue;
+      }
+      if (oldEnd <= ts_node_start_byte(a)) {
+        out_.push_back({ts_node_start_byte(b), oldEnd});
+        hasOld = old.next();
+        continue;
+      }
+      report(a, b);
       if (freshEnd <= oldEnd) hasFresh = fresh.next();
       if (oldEnd <= freshEnd) hasOld = old.next();
     }
@@ -97,13 +109,14 @@ class Differ {
     }
   }
 
-  const TSInputEdit& edit_;
+  // From the first edit's start to the last one's end.
+  ByteSpan edited_;
   std::vector<ByteSpan>& out_;
 };
 
 }  // namespace
 
-std::vector<ByteSpan> changedSpans(const TSTree* oldTree, const TSTree* newTree, const TSInputEdit& edit) {
+std::vector<ByteSpan> changedSpans(const TSTree* oldTree, const TSTree* newTree, const std::vector<ByteSpan>& edited) {
   std::vector<ByteSpan> out;
   TSNode oldRoot = ts_tree_root_node(oldTree);
   TSNode newRoot = ts_tree_root_node(newTree);
@@ -113,7 +126,7 @@ std::vector<ByteSpan> changedSpans(const TSTree* oldTree, const TSTree* newTree,
     for (std::uint32_t i = 0; i < count; ++i) out.push_back({ranges[i].start_byte, ranges[i].end_byte});
     return out;
   }
-  Differ(edit, out).compare(newRoot, oldRoot);
+  Differ(hull(edited), out).compare(newRoot, oldRoot);
   return out;
 }
 

@@ -1,7 +1,7 @@
 // Random typing into every highlighted language, the highlighting compared
-// every ten edits with a state made afresh from the same text. The runtime's
-// incremental parse may differ from a fresh one after error recovery, so a
-// difference counts only where the trees agree. The seeds include runs that
+// every ten edits with a state made afresh from the same text, before typing
+// pauses. The runtime's incremental parse may differ from a fresh one after
+// error recovery, so a difference counts only where the trees agree. The seeds include runs that
 // once drifted.
 #include <gtest/gtest.h>
 
@@ -99,6 +99,7 @@ std::string randomKeys(std::mt19937& random, const std::string& alphabet) {
 }
 
 TEST(HighlightingDrift, RandomTypingMatchesAFreshStateWhereTheTreesAgree) {
+  foundation::TestClock clock;  // the incremental parses, without the fresh one of a pause
   const std::vector<Typing> cases = {
       {"json", languages::json,
        "[\n  {\"id\": 1, \"name\": \"a \\\"b\\\"\", \"tags\": [\"x\", true, null]},\n  {\"k\": -2.5e3, \"v\": "

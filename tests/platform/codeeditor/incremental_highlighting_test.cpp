@@ -39,6 +39,7 @@ struct RandomEdits {
 };
 
 TEST(IncrementalHighlighting, EqualsAFromScratchBuildAfterRandomEdits) {
+  foundation::TestClock clock;  // the incremental parses, without the fresh one of a pause
   const std::vector<RandomEdits> cases = {
       {"json",
        false,
@@ -74,6 +75,7 @@ TEST(IncrementalHighlighting, EqualsAFromScratchBuildAfterRandomEdits) {
 }
 
 TEST(IncrementalHighlighting, RepaintsOnlyWhereTheCapturesChanged) {
+  foundation::TestClock clock;  // the incremental parses, without the fresh one of a pause
   struct Case {
     const char* name;
     std::uint32_t at;
@@ -177,6 +179,7 @@ TEST(IncrementalHighlighting, InjectedBodiesFollowTheirHostElements) {
 }
 
 TEST(IncrementalHighlighting, KeysReturnBeforeTheReparseLands) {
+  foundation::TestClock clock;  // the incremental parses, without the fresh one of a pause
   const std::string text = R"({"a": 12, "b": true})";
   auto state = stateOf(text, false);
   auto runsOf = [](const TextView& view) { return named(view.highlightRuns(), view.highlightStyles()); };
@@ -203,6 +206,22 @@ TEST(IncrementalHighlighting, KeysReturnBeforeTheReparseLands) {
     view.setState(other);
     foundation::RunLoop::main().run();
     EXPECT_EQ(runsOf(view), named(other->highlightRuns(), other->highlightStyles()));
+  }
+  {
+    // A return key reads the layer holding the caret, parsed again there, and
+    // leaves the view's trees to the parse under way.
+    const std::string html = "<p>a</p>\n<script>if (a) {}</script>\n";
+    TextView view;
+    view.setState(stateOf(html, true));
+    view.setIndentStrategy({IndentStrategy::Kind::space, 2});
+    view.setSelectedRange({3, 0});
+    press(view, "b");
+    const TSTree* host = view.syntaxLayers().root()->tree.get();
+    view.setSelectedRange({static_cast<std::uint32_t>(html.find('}')) + 1, 0});
+    press(view, "\n");
+    EXPECT_EQ(view.text(), "<p>ba</p>\n<script>if (a) {\n  \n}</script>\n");
+    EXPECT_EQ(view.syntaxLayers().root()->tree.get(), host);
+    expectAsFromScratch(view, true, "after a return key");
   }
   {
     // A view gone before its parse lands.

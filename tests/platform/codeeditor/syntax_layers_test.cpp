@@ -1,5 +1,7 @@
 #include "platform/codeeditor/syntax_layers.h"
 
+#include "platform/codeeditor/pattern_reach.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -92,6 +94,42 @@ TEST(SyntaxLayers, ReparsesOnlyTheInjectionsAnEditTouches) {
       std::free(a);
       std::free(b);
     }
+  }
+}
+
+// A key repaints what the matches around it capture, not the ancestors
+// holding it: in a wide, shallow document the pair at the top holds it all.
+TEST(SyntaxLayers, AKeyInAWideDocumentRepaintsABoundedSpan) {
+  struct Case {
+    const char* name;
+    std::string find;  // the key goes just before its first place, or its last
+    bool last;
+    std::string typed;
+  };
+  std::string text = "{\"a\":[";
+  for (int i = 0; i < 4000; ++i) text += "{\"k\": 1, \"v\": \"s\"},";
+  text += "{}]}";
+  const std::vector<Case> cases = {
+      {"a letter in the top key", "a\"", false, "b"},
+      {"a digit in the first number", "1,", false, "2"},
+      {"a letter in the last string", "s\"", true, "t"},
+      {"a space after the top colon", "[", false, " "},
+  };
+  for (const auto& c : cases) {
+    std::string now = text;
+    StringTextSource source(now);
+    ParserOwner parser(ts_parser_new());
+    SyntaxLayers layers(languages::json(), nullptr, source, parser.get());
+    auto at = static_cast<std::uint32_t>(c.last ? now.rfind(c.find) : now.find(c.find));
+    TSInputEdit edit = replaceIn(now, at, 0, c.typed);
+    StringTextSource edited(now);
+    std::uint32_t repainted = 0;
+    for (ByteSpan span : layers.applyEdit(edit, edited, parser.get())) repainted += span.end - span.start;
+    ByteSpan around = patternReach(layers, {at - 1, at + 2});
+    EXPECT_LE(repainted, 32u) << c.name;
+    EXPECT_LE(around.end - around.start, 32u) << c.name;
+    EXPECT_LE(around.start, at) << c.name;
+    EXPECT_GE(around.end, at + 1) << c.name;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/codeeditor/text_storage.h"
+#include "platform/codeeditor/tree_sitter_owners.h"
 #include "platform/languages/language_definitions.h"
 
 namespace codeeditor {
@@ -67,7 +68,7 @@ TEST(TreeDiff, HoldsEveryChangeTheRuntimeFinds) {
       edit.new_end_point = text.point({edit.new_end_byte});
       ts_tree_edit(tree.get(), &edit);
       TreeOwner fresh(ts_parser_parse(parser.get(), tree.get(), text.input()));
-      std::vector<ByteSpan> ours = changedSpans(tree.get(), fresh.get(), edit);
+      std::vector<ByteSpan> ours = changedSpans(tree.get(), fresh.get(), {{start, edit.new_end_byte}});
       std::uint32_t count = 0;
       TSRange* theirs = ts_tree_get_changed_ranges(tree.get(), fresh.get(), &count);
       for (std::uint32_t i = 0; i < count; ++i) {
