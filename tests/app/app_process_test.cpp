@@ -25,14 +25,8 @@ struct Run {
   std::string output;  // standard output and error together
 };
 
-// Runs the app binary on `script` in the device directory of the test.
-Run runApp(const std::filesystem::path& root, const std::optional<std::string>& script) {
-  auto bundle = root / "bundle";
-  std::filesystem::create_directories(bundle);
-  if (script) std::ofstream(bundle / "main.jsbundle") << *script;
-  std::string command = "BRAMBLECOURT_BUNDLE_DIR='" + bundle.string() +
-                        "' LSAN_OPTIONS=suppressions=" BRAMBLECOURT_APP_LSAN_SUPPRESSIONS
-                        ":print_suppressions=0 " BRAMBLECOURT_APP " 2>&1";
+// Runs `command` in the shell and gathers what it printed.
+Run runCommand(const std::string& command) {
   FILE* pipe = ::popen(command.c_str(), "r");
   std::string output;
   std::array<char, 512> chunk;
@@ -41,17 +35,23 @@ Run runApp(const std::filesystem::path& root, const std::optional<std::string>& 
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
+// Runs the app binary on `script` in the device directory of the test.
+Run runApp(const std::filesystem::path& root, const std::optional<std::string>& script) {
+  auto bundle = root / "bundle";
+  std::filesystem::create_directories(bundle);
+  if (script) std::ofstream(bundle / "main.jsbundle") << *script;
+  std::string command = "BRAMBLECOURT_BUNDLE_DIR='" + bundle.string() +
+                        "' LSAN_OPTIONS=suppressions=" BRAMBLECOURT_APP_LSAN_SUPPRESSIONS
+                        ":print_suppressions=0 " BRAMBLECOURT_APP " 2>&1";
+  return runCommand(command);
+}
+
 // Runs the app with `environment` (assignments as the shell takes them) before
 // the test's own, with the device directory of the test unless it names one.
 Run runAppWith(const std::string& environment) {
   std::string command = environment + " LSAN_OPTIONS=suppressions=" BRAMBLECOURT_APP_LSAN_SUPPRESSIONS
                                       ":print_suppressions=0 " BRAMBLECOURT_APP " 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::string output;
-  std::array<char, 512> chunk;
-  while (size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe)) output.append(chunk.data(), n);
-  int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+  return runCommand(command);
 }
 
 size_t occurrences(const std::string& text, const std::string& part) {

@@ -4,16 +4,12 @@
 
 #include "editor/editor_state_building.h"
 #include "tests/support/temporary_device.h"
+#include "tests/support/repeated_text.h"
 
 namespace editor {
 namespace {
 
-std::string repeated(const std::string& piece, std::size_t times) {
-  std::string text;
-  text.reserve(piece.size() * times);
-  for (std::size_t i = 0; i < times; ++i) text += piece;
-  return text;
-}
+using test_support::repeated;
 
 struct HostileText {
   const char* name;

@@ -10,16 +10,12 @@
 
 #include "editor/editor_state_building.h"
 #include "tests/support/temporary_device.h"
+#include "tests/support/repeated_text.h"
 
 namespace editor {
 namespace {
 
-std::string repeated(const std::string& unit, std::size_t times) {
-  std::string text;
-  text.reserve(unit.size() * times);
-  for (std::size_t i = 0; i < times; ++i) text += unit;
-  return text;
-}
+using test_support::repeated;
 
 // The capture name that draws the UTF-16 unit at `offset`; "" where none does.
 std::string nameAt(const codeeditor::EditorState& state, std::uint32_t offset) {

@@ -19,6 +19,7 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/languages/language_definitions.h"
 #include "tests/platform/codeeditor/highlighting_comparison.h"
+#include "tests/support/repeated_text.h"
 
 namespace codeeditor {
 namespace {
@@ -40,11 +41,7 @@ std::string firstDifference(const TextView& view, const std::shared_ptr<const Tr
          "\", not \"" + wanted[unit] + "\"\ntext: " + view.text();
 }
 
-std::string repeated(const std::string& text, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += text;
-  return out;
-}
+using test_support::repeated;
 
 // One insertion of one to three keys or one to three deletions, somewhere.
 void typeRandomly(TextView& view, std::mt19937& random, const std::string& alphabet) {
