@@ -1,6 +1,7 @@
 #include "platform/codeeditor/syntax_highlighter.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/codeeditor/capture_painter.h"
 #include "platform/codeeditor/layer_parsing.h"
@@ -18,7 +19,16 @@ void addWritten(std::vector<ByteSpan>& written, const TSInputEdit& edit) {
   written = joined(std::move(written));
 }
 
+// Trees are freed node by node: thousands of layers are let go of off the main thread.
+void releaseElsewhere(SyntaxLayers layers) {
+  if (!layers.root()) return;
+  auto released = std::make_shared<SyntaxLayers>(std::move(layers));
+  foundation::DispatchQueue::global(foundation::QualityOfService::utility).async([released] {});
+}
+
 }  // namespace
+
+void SyntaxHighlighter::replaceLayers(SyntaxLayers layers) { releaseElsewhere(std::exchange(layers_, std::move(layers))); }
 
 // A parse on its way: the trees and text it started from and what the edits had written.
 struct SyntaxHighlighter::Parse {
@@ -37,7 +47,7 @@ SyntaxHighlighter::~SyntaxHighlighter() {
 }
 
 void SyntaxHighlighter::install(const EditorState& state) {
-  layers_ = state.syntaxLayers().copy();
+  replaceLayers(state.syntaxLayers().copy());
   styles_ = state.styleTable();
   map_ = HighlightMap(highlightSegments(state.text(), state.highlightRuns()));
   lastRepaint_.clear();
@@ -74,6 +84,7 @@ void SyntaxHighlighter::catchUp() {
 }
 
 std::unique_ptr<SyntaxLayer> SyntaxHighlighter::layerInStepAt(std::uint32_t byte, ByteSpan around) {
+  layers_.settle({byte, byte});
   const SyntaxLayer* innermost = layers_.innermostAt(byte);
   if (!innermost) return nullptr;
   auto layer = std::make_unique<SyntaxLayer>();
@@ -126,7 +137,7 @@ void SyntaxHighlighter::takeFinishedParse(Parse& parse, std::vector<ByteSpan> sp
       for (auto& span : spans) span = moved(span, edit);
       for (auto& span : edited) span = moved(span, edit);
     }
-    layers_ = std::move(parse.layers);
+    replaceLayers(std::move(parse.layers));
     stale_ = unparsed_;
     repaint(std::move(spans), edited);
   }
@@ -142,6 +153,7 @@ void SyntaxHighlighter::repaint(std::vector<ByteSpan> spans, const std::vector<B
   // their text changed, so their matches may have too.
   for (ByteSpan written : edited) {
     ByteSpan around{written.start > 0 ? written.start - 1 : 0, written.end + 1};
+    layers_.settle(around);
     spans.push_back(around);
     spans.push_back(patternReach(layers_, around));
   }
@@ -151,6 +163,7 @@ void SyntaxHighlighter::repaint(std::vector<ByteSpan> spans, const std::vector<B
   }
   std::erase_if(spans, [](const ByteSpan& span) { return span.start == span.end; });
   for (const auto& span : joined(std::move(spans))) {
+    layers_.settle(span);
     std::vector<HighlightSegment> segments = painter.paint(layers_, span);
     ByteSpan changed = changedPart(span, segments);
     if (changed.start == changed.end) continue;

@@ -54,7 +54,8 @@ class SyntaxHighlighter {
 
   std::vector<HighlightRun> runs() const;
   const std::vector<HighlightStyle>& styles() const { return styles_.styles(); }
-  // Moved with every edit, parsed as of the last parse that landed.
+  // Moved with every edit (a tree wholly after the edits catches up when
+  // settled), parsed as of the last parse that landed.
   const SyntaxLayers& layers() const { return layers_; }
   // The byte spans whose style the last parse to land changed, in text order.
   const std::vector<ByteSpan>& lastRepaint() const { return lastRepaint_; }
@@ -63,6 +64,8 @@ class SyntaxHighlighter {
   struct Parse;
   struct FreshJob;
   void startParse();
+  // The layers replaced are freed on a global queue.
+  void replaceLayers(SyntaxLayers layers);
   // On the main queue: paints a parse's result unless install or catchUp
   // came after it began, then starts the next.
   void takeFinishedParse(Parse& parse, std::vector<ByteSpan> spans);

@@ -50,6 +50,7 @@ void SyntaxHighlighter::startFreshParse() {
     {
       ParserOwner parser(ts_parser_new());
       StringTextSource text(job->text);
+      job->current.settleAll();
       job->result = parseAfresh(job->current, text, parser.get());
     }
     foundation::DispatchQueue::main().async([job, self] {
@@ -65,7 +66,7 @@ void SyntaxHighlighter::landFresh(FreshJob& job) {
     awaitPause();
     return;
   }
-  layers_ = std::move(job.result.layers);
+  replaceLayers(std::move(job.result.layers));
   freshVersion_ = textVersion_;
   repaint(std::move(job.result.differing), {});
 }

@@ -10,6 +10,7 @@ SyntaxLayer copyLayer(const SyntaxLayer& layer) {
   copy.pattern = layer.pattern;
   copy.languageName = layer.languageName;
   copy.combined = layer.combined;
+  copy.treeStartedAt = layer.treeStartedAt;
   copy.injections.reserve(layer.injections.size());
   for (const auto& injection : layer.injections) copy.injections.push_back(copyLayer(injection));
   return copy;
@@ -18,9 +19,34 @@ SyntaxLayer copyLayer(const SyntaxLayer& layer) {
 void moveLayer(SyntaxLayer& layer, const TSInputEdit& edit) {
   auto& ranges = layer.includedRanges;
   if (!ranges.empty() && ranges.back().end_byte < edit.start_byte) return;
+  if (layer.tree) {
+    if (!ranges.empty() && edit.old_end_byte < ranges.front().start_byte) {
+      if (!layer.treeStartedAt) layer.treeStartedAt = ranges.front();
+    } else {
+      settleLayer(layer);
+      ts_tree_edit(layer.tree.get(), &edit);
+    }
+  }
   for (auto& range : ranges) range = moved(range, edit);
-  if (layer.tree) ts_tree_edit(layer.tree.get(), &edit);
   for (auto& injection : layer.injections) moveLayer(injection, edit);
+}
+
+void settleLayer(SyntaxLayer& layer) {
+  if (!layer.treeStartedAt) return;
+  const TSRange& from = *layer.treeStartedAt;
+  const TSRange& to = layer.includedRanges.front();
+  // One edit of the text just before the tree's start stands for all those
+  // made before it: inserting what moved it later, deleting what moved it sooner.
+  TSInputEdit shift = to.start_byte >= from.start_byte
+                          ? TSInputEdit{from.start_byte, from.start_byte, to.start_byte,
+                                        from.start_point, from.start_point, to.start_point}
+                          : TSInputEdit{to.start_byte, from.start_byte, to.start_byte,
+                                        to.start_point, from.start_point, to.start_point};
+  if (shift.old_end_byte != shift.new_end_byte || shift.old_end_point.row != shift.new_end_point.row ||
+      shift.old_end_point.column != shift.new_end_point.column) {
+    ts_tree_edit(layer.tree.get(), &shift);
+  }
+  layer.treeStartedAt.reset();
 }
 
 }  // namespace codeeditor

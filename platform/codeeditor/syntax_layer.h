@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ struct SyntaxLayer {
   std::string languageName;
   bool combined = false;
   std::vector<SyntaxLayer> injections;
+  // Set while edits only before the layer's text have moved its ranges: where
+  // the tree still puts that text's start. The tree catches up in one shift
+  // when it is read (settleLayer), so a key does not edit every tree after it.
+  std::optional<TSRange> treeStartedAt;
 
   // Whether the layer's text reaches into or touches `span`.
   bool reaches(ByteSpan span) const {
@@ -38,7 +43,10 @@ struct SyntaxLayer {
 // edited without touching the layer.
 SyntaxLayer copyLayer(const SyntaxLayer& layer);
 // Moves a layer's tree and ranges, and its injections', with the text; a
-// stretch the edit replaced is parsed again by the next reparse.
+// stretch the edit replaced is parsed again by the next reparse. A tree whose
+// text lies wholly after the edit is moved only when it is settled.
 void moveLayer(SyntaxLayer& layer, const TSInputEdit& edit);
+// Brings the layer's tree (not its injections') to where its ranges are.
+void settleLayer(SyntaxLayer& layer);
 
 }  // namespace codeeditor

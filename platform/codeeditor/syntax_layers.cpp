@@ -26,10 +26,22 @@ void SyntaxLayers::edit(const TSInputEdit& edit) {
   if (root_) moveLayer(*root_, edit);
 }
 
+void SyntaxLayers::settle(ByteSpan span) {
+  auto settleReaching = [span](SyntaxLayer& layer) {
+    if (layer.treeStartedAt && layer.reaches(span)) settleLayer(layer);
+  };
+  if (root_) visitLayer(*root_, settleReaching);
+}
+
+void SyntaxLayers::settleAll() {
+  if (root_) visitLayer(*root_, settleLayer);
+}
+
 std::vector<ByteSpan> SyntaxLayers::reparse(const std::vector<ByteSpan>& edited, const TextSource& text,
                                             TSParser* parser) {
   std::vector<ByteSpan> changed;
   if (!root_) return changed;
+  settleAll();
   LayerReparse reparse{edited, text, provider_.get(), parser, changed};
   reparseLayer(*root_, reparse, 0);
   return changed;

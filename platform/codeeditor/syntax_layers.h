@@ -3,6 +3,7 @@
 #include <tree_sitter/api.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/codeeditor/byte_span.h"
@@ -31,7 +32,11 @@ class SyntaxLayers {
 
   // The text changed by `edit`: moves every tree and injected range with it,
   // without parsing. Any number of edits may come before the next reparse.
+  // The trees of layers wholly after it move only when settled: settle the
+  // layers a span reaches before reading their trees there.
   void edit(const TSInputEdit& edit);
+  void settle(ByteSpan span);
+  void settleAll();
   // Reparses every tree with its edited old one and looks for injections
   // where the host trees changed; `edited` holds the stretches of `text` (the
   // new text) that the edits since the last parse wrote, in text order, not
@@ -56,14 +61,14 @@ class SyntaxLayers {
   // Visits every layer in painting order: a host before its injections.
   template <typename Visit>
   void forEachLayer(Visit visit) const {
-    if (root_) visitLayer(*root_, visit);
+    if (root_) visitLayer(std::as_const(*root_), visit);
   }
 
  private:
-  template <typename Visit>
-  static void visitLayer(const SyntaxLayer& layer, Visit& visit) {
+  template <typename Layer, typename Visit>
+  static void visitLayer(Layer& layer, Visit& visit) {
     visit(layer);
-    for (const auto& injection : layer.injections) visitLayer(injection, visit);
+    for (auto& injection : layer.injections) visitLayer(injection, visit);
   }
 
   std::unique_ptr<SyntaxLayer> root_;

@@ -133,5 +133,75 @@ TEST(SyntaxLayers, AKeyInAWideDocumentRepaintsABoundedSpan) {
   }
 }
 
+// Every node of a tree with where it starts and ends, in bytes and points.
+std::string placedNodes(const TSTree* tree) {
+  std::string out;
+  TSTreeCursor cursor = ts_tree_cursor_new(ts_tree_root_node(tree));
+  for (bool more = true; more;) {
+    TSNode node = ts_tree_cursor_current_node(&cursor);
+    TSPoint start = ts_node_start_point(node);
+    TSPoint end = ts_node_end_point(node);
+    out += std::string(ts_node_type(node)) + "@" + std::to_string(ts_node_start_byte(node)) + "(" +
+           std::to_string(start.row) + "," + std::to_string(start.column) + ")-" +
+           std::to_string(ts_node_end_byte(node)) + "(" + std::to_string(end.row) + "," +
+           std::to_string(end.column) + ") ";
+    if (ts_tree_cursor_goto_first_child(&cursor)) continue;
+    while (!ts_tree_cursor_goto_next_sibling(&cursor)) {
+      if (!ts_tree_cursor_goto_parent(&cursor)) {
+        more = false;
+        break;
+      }
+    }
+  }
+  ts_tree_cursor_delete(&cursor);
+  return out;
+}
+
+// Keys before injected bodies move those bodies' trees only once they are
+// read; settled, each tree stands where a fresh parse of the new text puts it,
+// and a later key inside a body edits the tree it settles first.
+TEST(SyntaxLayers, TreesAfterTheKeysCatchUpWhenSettled) {
+  const std::string text =
+      "<p>a</p>\n<script>let a = 1;\nf(a);</script> <style>p { top: 0; }</style>\n<p>b</p>\n"
+      "<script>g(\n  2);</script>\n";
+  struct Key {
+    std::string find;  // the key goes just before this
+    std::uint32_t removed;
+    std::string typed;
+  };
+  const std::vector<std::vector<Key>> runs = {
+      {{"a</p>", 0, "xy"}, {"a</p>", 0, "\n\n  "}, {"<p>b", 0, "z"}},
+      {{"<p>a", 3, ""}, {"\n<p>b", 1, ""}, {" <style>", 1, "\n\n"}},
+      {{"a</p>", 0, "\n"}, {"top", 0, "margin: 1px;\n"}, {"<p>b", 0, "q\nr"}},
+  };
+  auto provider = std::make_shared<testing::WebLanguages>();
+  for (std::size_t run = 0; run < runs.size(); ++run) {
+    std::string now = text;
+    StringTextSource source(now);
+    ParserOwner parser(ts_parser_new());
+    SyntaxLayers layers(languages::html(), provider, source, parser.get());
+    std::vector<ByteSpan> written;
+    for (const auto& key : runs[run]) {
+      auto at = static_cast<std::uint32_t>(now.find(key.find));
+      layers.edit(replaceIn(now, at, key.removed, key.typed));
+      written.push_back({at, at + static_cast<std::uint32_t>(key.typed.size())});
+    }
+    StringTextSource edited(now);
+    SyntaxLayers fresh(languages::html(), provider, edited, parser.get());
+    const auto& last = layers.root()->injections.back();
+    const auto& freshLast = fresh.root()->injections.back();
+    EXPECT_TRUE(last.treeStartedAt) << "run " << run;
+    layers.settle(spanOf(last.includedRanges.front()));
+    EXPECT_EQ(placedNodes(last.tree.get()), placedNodes(freshLast.tree.get())) << "run " << run;
+    layers.reparse(joined(written), edited, parser.get());
+    ASSERT_EQ(layers.root()->injections.size(), fresh.root()->injections.size()) << "run " << run;
+    for (std::size_t i = 0; i < fresh.root()->injections.size(); ++i) {
+      EXPECT_EQ(placedNodes(layers.root()->injections[i].tree.get()),
+                placedNodes(fresh.root()->injections[i].tree.get()))
+          << "run " << run << ", injection " << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace codeeditor
