@@ -1,6 +1,7 @@
 #include "platform/codeeditor/syntax_highlighter.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "platform/codeeditor/capture_painter.h"
@@ -19,24 +20,44 @@ void addWritten(std::vector<ByteSpan>& written, const TSInputEdit& edit) {
   written = joined(std::move(written));
 }
 
-// Trees are freed node by node: thousands of layers are let go of off the main thread.
-void releaseElsewhere(SyntaxLayers layers) {
-  if (!layers.root()) return;
-  auto released = std::make_shared<SyntaxLayers>(std::move(layers));
-  foundation::DispatchQueue::global(foundation::QualityOfService::utility).async([released] {});
+// Trees are freed node by node: thousands of layers, and the parse's copy of
+// the text, are let go of off the main thread.
+template <typename Owned>
+void releaseElsewhere(Owned owned) {
+  auto held = std::make_shared<std::optional<Owned>>(std::move(owned));
+  foundation::DispatchQueue::global(foundation::QualityOfService::utility).async([held] { held->reset(); });
 }
 
 }  // namespace
 
-void SyntaxHighlighter::replaceLayers(SyntaxLayers layers) { releaseElsewhere(std::exchange(layers_, std::move(layers))); }
-
-// A parse on its way: the trees and text it started from and what the edits had written.
+// The trees and text of the global queue's side. Between parses it waits
+// here, a copy of the trees that landed as they were parsed, with the edits
+// made since, so that no parse begins with a copy made on the main thread.
 struct SyntaxHighlighter::Parse {
   SyntaxLayers layers;
   std::string text;
+  std::vector<TextEdit> edits;  // made to the text after `text`, not yet to `layers`
   std::vector<ByteSpan> edited;
   std::uint64_t generation = 0;
+
+  void catchUpWithEdits() {
+    for (const auto& [edit, inserted] : edits) {
+      layers.edit(edit);
+      text.replace(edit.start_byte, edit.old_end_byte - edit.start_byte, inserted);
+    }
+    edits.clear();
+  }
 };
+
+void SyntaxHighlighter::replaceLayers(SyntaxLayers layers) {
+  releaseElsewhere(std::exchange(layers_, std::move(layers)));
+  dropSpare();
+}
+
+void SyntaxHighlighter::dropSpare() {
+  if (spare_) releaseElsewhere(std::move(spare_));
+  spare_ = nullptr;
+}
 
 SyntaxHighlighter::SyntaxHighlighter(const TextStorage& text)
     : text_(text), styles_(nullptr), parser_(ts_parser_new()), alive_(std::make_shared<SyntaxHighlighter*>(this)) {}
@@ -67,13 +88,17 @@ void SyntaxHighlighter::applyEdit(const TSInputEdit& edit) {
   layers_.edit(edit);
   addWritten(stale_, edit);
   addWritten(unparsed_, edit);
-  if (parsing_) sinceParseBegan_.push_back(edit);
+  if (parsing_ || spare_) {
+    TextEdit made{edit, text_.substring({edit.start_byte}, {edit.new_end_byte})};
+    (parsing_ ? sinceParseBegan_ : spare_->edits).push_back(std::move(made));
+  }
   startParse();
 }
 
 void SyntaxHighlighter::catchUp() {
   if (stale_.empty()) return;
   ++generation_;
+  dropSpare();
   std::vector<ByteSpan> edited = std::move(stale_);
   stale_.clear();
   unparsed_.clear();
@@ -110,7 +135,11 @@ std::unique_ptr<SyntaxLayer> SyntaxHighlighter::layerInStepAt(std::uint32_t byte
 void SyntaxHighlighter::startParse() {
   if (parsing_ || unparsed_.empty()) return;
   parsing_ = true;
-  auto parse = std::make_shared<Parse>(Parse{layers_.copy(), text_.string(), std::move(unparsed_), generation_});
+  std::shared_ptr<Parse> parse = std::move(spare_);
+  spare_ = nullptr;
+  if (!parse) parse = std::make_shared<Parse>(Parse{layers_.copy(), text_.string(), {}, {}, 0});
+  parse->edited = std::move(unparsed_);
+  parse->generation = generation_;
   unparsed_.clear();
   sinceParseBegan_.clear();
   std::weak_ptr<SyntaxHighlighter*> self = alive_;
@@ -118,28 +147,43 @@ void SyntaxHighlighter::startParse() {
     std::vector<ByteSpan> spans;
     {
       ParserOwner parser(ts_parser_new());
+      parse->catchUpWithEdits();
       StringTextSource text(parse->text);
       spans = parse->layers.reparse(parse->edited, text, parser.get());
     }
-    foundation::DispatchQueue::main().async([parse, self, spans = std::move(spans)]() mutable {
-      if (auto highlighter = self.lock()) (*highlighter)->takeFinishedParse(*parse, std::move(spans));
+    // The main thread takes these trees; their copy stays with the parse.
+    auto landed = std::make_shared<SyntaxLayers>(parse->layers.copy());
+    std::swap(*landed, parse->layers);
+    foundation::DispatchQueue::main().async([parse, landed, self, spans = std::move(spans)]() mutable {
+      auto highlighter = self.lock();
+      if (!highlighter) {
+        releaseElsewhere(std::move(parse));
+        return;
+      }
+      (*highlighter)->takeFinishedParse(std::exchange(parse, nullptr), std::move(*landed), std::move(spans));
     });
   });
 }
 
-void SyntaxHighlighter::takeFinishedParse(Parse& parse, std::vector<ByteSpan> spans) {
+void SyntaxHighlighter::takeFinishedParse(std::shared_ptr<Parse> parse, SyntaxLayers landed,
+                                          std::vector<ByteSpan> spans) {
   parsing_ = false;
-  if (parse.generation == generation_) {
+  if (parse->generation == generation_) {
     // The edits typed meanwhile move the result as they moved the trees here.
-    std::vector<ByteSpan> edited = std::move(parse.edited);
-    for (const auto& edit : sinceParseBegan_) {
-      parse.layers.edit(edit);
-      for (auto& span : spans) span = moved(span, edit);
-      for (auto& span : edited) span = moved(span, edit);
+    std::vector<ByteSpan> edited = std::move(parse->edited);
+    for (const auto& made : sinceParseBegan_) {
+      landed.edit(made.edit);
+      for (auto& span : spans) span = moved(span, made.edit);
+      for (auto& span : edited) span = moved(span, made.edit);
     }
-    replaceLayers(std::move(parse.layers));
+    replaceLayers(std::move(landed));
     stale_ = unparsed_;
     repaint(std::move(spans), edited);
+    parse->edits = std::move(sinceParseBegan_);
+    spare_ = std::move(parse);
+  } else {
+    releaseElsewhere(std::move(landed));
+    releaseElsewhere(std::move(parse));
   }
   sinceParseBegan_.clear();
   startParse();

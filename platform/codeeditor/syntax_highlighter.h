@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/codeeditor/editor_state.h"
@@ -64,11 +65,12 @@ class SyntaxHighlighter {
   struct Parse;
   struct FreshJob;
   void startParse();
-  // The layers replaced are freed on a global queue.
+  // The layers replaced are freed on a global queue, and so is the spare.
   void replaceLayers(SyntaxLayers layers);
+  void dropSpare();
   // On the main queue: paints a parse's result unless install or catchUp
   // came after it began, then starts the next.
-  void takeFinishedParse(Parse& parse, std::vector<ByteSpan> spans);
+  void takeFinishedParse(std::shared_ptr<Parse> parse, SyntaxLayers landed, std::vector<ByteSpan> spans);
   // Paints `spans` and the stretches the parsed edits wrote, with every capture around them.
   void repaint(std::vector<ByteSpan> spans, const std::vector<ByteSpan>& edited);
   // The stretch of `span` whose segments differ from the map's.
@@ -91,8 +93,15 @@ class SyntaxHighlighter {
   std::vector<ByteSpan> stale_;
   std::vector<ByteSpan> unparsed_;
   bool parsing_ = false;
+  // An edit with what it wrote, for the copies of the text a parse keeps.
+  struct TextEdit {
+    TSInputEdit edit;
+    std::string inserted;
+  };
   // The edits made after the running parse took its copy of the text.
-  std::vector<TSInputEdit> sinceParseBegan_;
+  std::vector<TextEdit> sinceParseBegan_;
+  // The parse's side while none runs: its trees and text, and the edits since.
+  std::shared_ptr<Parse> spare_;
   // Bumped by install and catchUp: a parse begun before then is dropped.
   std::uint64_t generation_ = 0;
   // Counts the edits and installs: a fresh parse lands only on the text it parsed.
