@@ -28,8 +28,8 @@ const std::vector<std::uint16_t>& CapturePainter::stylesOf(const TreeSitterQuery
 void CapturePainter::paintSpan(const SyntaxLayers& layers, ByteSpan span) {
   painted_ = span;
   paintByByte_.assign(span.end > span.start ? span.end - span.start : 0, kUnstyled);
-  layers.forEachLayer([&](const SyntaxLayer& layer) {
-    if (layer.tree && layer.language->highlightsQuery && layer.reaches(span)) {
+  layers.forEachLayerReaching(span, [&](const SyntaxLayer& layer) {
+    if (layer.tree && layer.language->highlightsQuery) {
       paintHighlights(*layer.language->highlightsQuery, ts_tree_root_node(layer.tree.get()), span);
     }
   });

@@ -80,6 +80,7 @@ void refindAllInjections(SyntaxLayer& host, LayerReparse& reparse, int depth) {
   for (std::size_t i = 0; i < previous.layers.size(); ++i) {
     if (!previous.adopted[i]) reportDropped(previous, i, reparse);
   }
+  noteInjectionOrder(host);
 }
 
 void updateInjections(SyntaxLayer& host, const TSTree* oldTree, std::vector<ByteSpan> hostChanges,
@@ -139,6 +140,7 @@ void updateInjections(SyntaxLayer& host, const TSTree* oldTree, std::vector<Byte
     return a.includedRanges.front().start_byte < b.includedRanges.front().start_byte;
   });
   host.injections = std::move(found);
+  noteInjectionOrder(host);
 }
 
 }  // namespace codeeditor

@@ -23,6 +23,7 @@ void buildLayer(SyntaxLayer& layer, const TextSource& text, const LanguageProvid
   layer.tree = parseLayer(layer, text, parser, nullptr);
   if (!provider || depth >= SyntaxLayers::kMaxInjectionDepth) return;
   layer.injections = findInjections(layer, text, *provider);
+  noteInjectionOrder(layer);
   for (auto& injection : layer.injections) buildLayer(injection, text, provider, parser, depth + 1);
 }
 

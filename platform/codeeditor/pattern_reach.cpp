@@ -40,8 +40,8 @@ ByteSpan patternReach(TSNode root, const TreeSitterQuery& query, ByteSpan span) 
 
 ByteSpan patternReach(const SyntaxLayers& layers, ByteSpan span) {
   ByteSpan wide = span;
-  layers.forEachLayer([&](const SyntaxLayer& layer) {
-    if (!layer.tree || !layer.language->highlightsQuery || !layer.reaches(span)) return;
+  layers.forEachLayerReaching(span, [&](const SyntaxLayer& layer) {
+    if (!layer.tree || !layer.language->highlightsQuery) return;
     wide = covering(wide, patternReach(ts_tree_root_node(layer.tree.get()), *layer.language->highlightsQuery, span));
   });
   return wide;

@@ -1,5 +1,7 @@
 #include "platform/codeeditor/syntax_layer.h"
 
+#include <algorithm>
+
 namespace codeeditor {
 
 SyntaxLayer copyLayer(const SyntaxLayer& layer) {
@@ -11,6 +13,7 @@ SyntaxLayer copyLayer(const SyntaxLayer& layer) {
   copy.languageName = layer.languageName;
   copy.combined = layer.combined;
   copy.treeStartedAt = layer.treeStartedAt;
+  copy.injectionsInOrder = layer.injectionsInOrder;
   copy.injections.reserve(layer.injections.size());
   for (const auto& injection : layer.injections) copy.injections.push_back(copyLayer(injection));
   return copy;
@@ -47,6 +50,31 @@ void settleLayer(SyntaxLayer& layer) {
     ts_tree_edit(layer.tree.get(), &shift);
   }
   layer.treeStartedAt.reset();
+}
+
+void noteInjectionOrder(SyntaxLayer& layer) {
+  const auto& injections = layer.injections;
+  layer.injectionsInOrder = std::all_of(injections.begin(), injections.end(), [](const SyntaxLayer& injection) {
+    return !injection.includedRanges.empty();
+  });
+  for (std::size_t i = 1; i < injections.size() && layer.injectionsInOrder; ++i) {
+    const auto& before = injections[i - 1].includedRanges;
+    const auto& after = injections[i].includedRanges;
+    layer.injectionsInOrder = before.front().start_byte <= after.front().start_byte &&
+                              before.back().end_byte <= after.back().end_byte;
+  }
+}
+
+std::pair<std::size_t, std::size_t> injectionsNear(const SyntaxLayer& layer, ByteSpan span) {
+  const auto& injections = layer.injections;
+  if (!layer.injectionsInOrder) return {0, injections.size()};
+  auto first = std::partition_point(injections.begin(), injections.end(), [&](const SyntaxLayer& injection) {
+    return injection.includedRanges.back().end_byte < span.start;
+  });
+  auto last = std::partition_point(first, injections.end(), [&](const SyntaxLayer& injection) {
+    return injection.includedRanges.front().start_byte <= span.end;
+  });
+  return {static_cast<std::size_t>(first - injections.begin()), static_cast<std::size_t>(last - injections.begin())};
 }
 
 }  // namespace codeeditor

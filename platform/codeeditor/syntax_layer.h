@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/codeeditor/byte_span.h"
@@ -31,6 +32,10 @@ struct SyntaxLayer {
   // the tree still puts that text's start. The tree catches up in one shift
   // when it is read (settleLayer), so a key does not edit every tree after it.
   std::optional<TSRange> treeStartedAt;
+  // Whether the injections' first starts and last ends both rise in their
+  // order, so that those reaching a span are found by bisection. Edits move
+  // every position monotonically, which keeps it true.
+  bool injectionsInOrder = false;
 
   // Whether the layer's text reaches into or touches `span`.
   bool reaches(ByteSpan span) const {
@@ -48,5 +53,10 @@ SyntaxLayer copyLayer(const SyntaxLayer& layer);
 void moveLayer(SyntaxLayer& layer, const TSInputEdit& edit);
 // Brings the layer's tree (not its injections') to where its ranges are.
 void settleLayer(SyntaxLayer& layer);
+// Sets `injectionsInOrder` after the injections were found again.
+void noteInjectionOrder(SyntaxLayer& layer);
+// The injections that may reach `span`, as the indices [first, last) of
+// `layer.injections`: every one of the others does not.
+std::pair<std::size_t, std::size_t> injectionsNear(const SyntaxLayer& layer, ByteSpan span);
 
 }  // namespace codeeditor

@@ -27,10 +27,7 @@ void SyntaxLayers::edit(const TSInputEdit& edit) {
 }
 
 void SyntaxLayers::settle(ByteSpan span) {
-  auto settleReaching = [span](SyntaxLayer& layer) {
-    if (layer.treeStartedAt && layer.reaches(span)) settleLayer(layer);
-  };
-  if (root_) visitLayer(*root_, settleReaching);
+  if (root_) visitReaching(*root_, span, settleLayer);
 }
 
 void SyntaxLayers::settleAll() {

@@ -51,8 +51,8 @@ class SyntaxLayers {
   // The innermost layer with a tree whose text holds `byte` (or touches it); null when there is none.
   const SyntaxLayer* innermostAt(std::uint32_t byte) const {
     const SyntaxLayer* innermost = nullptr;
-    forEachLayer([&](const SyntaxLayer& layer) {
-      if (layer.tree && layer.reaches({byte, byte})) innermost = &layer;
+    forEachLayerReaching({byte, byte}, [&](const SyntaxLayer& layer) {
+      if (layer.tree) innermost = &layer;
     });
     return innermost;
   }
@@ -63,12 +63,27 @@ class SyntaxLayers {
   void forEachLayer(Visit visit) const {
     if (root_) visitLayer(std::as_const(*root_), visit);
   }
+  // The same for the layers whose text reaches into or touches `span`. An
+  // injection's text lies within its host's nodes, so no further than from
+  // the host's first range to its last.
+  template <typename Visit>
+  void forEachLayerReaching(ByteSpan span, Visit visit) const {
+    if (root_) visitReaching(std::as_const(*root_), span, visit);
+  }
 
  private:
   template <typename Layer, typename Visit>
   static void visitLayer(Layer& layer, Visit& visit) {
     visit(layer);
     for (auto& injection : layer.injections) visitLayer(injection, visit);
+  }
+  template <typename Layer, typename Visit>
+  static void visitReaching(Layer& layer, ByteSpan span, Visit& visit) {
+    const auto& ranges = layer.includedRanges;
+    if (!ranges.empty() && !touches({ranges.front().start_byte, ranges.back().end_byte}, span)) return;
+    if (layer.reaches(span)) visit(layer);
+    auto [first, last] = injectionsNear(layer, span);
+    for (std::size_t i = first; i < last; ++i) visitReaching(layer.injections[i], span, visit);
   }
 
   std::unique_ptr<SyntaxLayer> root_;
