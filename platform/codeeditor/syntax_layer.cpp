@@ -31,7 +31,9 @@ void moveLayer(SyntaxLayer& layer, const TSInputEdit& edit) {
     }
   }
   for (auto& range : ranges) range = moved(range, edit);
-  for (auto& injection : layer.injections) moveLayer(injection, edit);
+  // Those wholly before the edit stay as they are.
+  std::size_t first = injectionsNear(layer, {edit.start_byte, edit.start_byte}).first;
+  for (std::size_t i = first; i < layer.injections.size(); ++i) moveLayer(layer.injections[i], edit);
 }
 
 void settleLayer(SyntaxLayer& layer) {
