@@ -8,14 +8,22 @@
 
 namespace codeeditor {
 
-TreeOwner parseLayer(const SyntaxLayer& layer, const TextSource& text, TSParser* parser, const TSTree* oldTree) {
+TreeOwner parseLayer(const SyntaxLayer& layer, const TextSource& text, TSParser* parser, const TSTree* oldTree,
+                     const std::atomic<bool>* superseded) {
   if (!parser || !layer.language->grammar || !ts_parser_set_language(parser, layer.language->grammar)) return nullptr;
   const auto& ranges = layer.includedRanges;
   if (!ts_parser_set_included_ranges(parser, ranges.empty() ? nullptr : ranges.data(),
                                      static_cast<std::uint32_t>(ranges.size()))) {
     return nullptr;
   }
-  return TreeOwner(ts_parser_parse(parser, oldTree, text.input()));
+  if (!superseded) return TreeOwner(ts_parser_parse(parser, oldTree, text.input()));
+  TSParseOptions options{const_cast<std::atomic<bool>*>(superseded), [](TSParseState* state) {
+                           return static_cast<const std::atomic<bool>*>(state->payload)->load(std::memory_order_relaxed);
+                         }};
+  TreeOwner tree(ts_parser_parse_with_options(parser, oldTree, text.input(), options));
+  // A parse stopped halfway would resume from where it stopped on the next call.
+  if (!tree) ts_parser_reset(parser);
+  return tree;
 }
 
 void buildLayer(SyntaxLayer& layer, const TextSource& text, const LanguageProvider* provider, TSParser* parser,
@@ -29,7 +37,13 @@ void buildLayer(SyntaxLayer& layer, const TextSource& text, const LanguageProvid
 
 void reparseLayer(SyntaxLayer& layer, LayerReparse& reparse, int depth) {
   TreeOwner old = std::move(layer.tree);
-  layer.tree = parseLayer(layer, reparse.text, reparse.parser, old.get());
+  const std::atomic<bool>* superseded = depth == 0 ? reparse.superseded : nullptr;
+  layer.tree = parseLayer(layer, reparse.text, reparse.parser, old.get(), superseded);
+  if (superseded && !layer.tree && superseded->load()) {
+    layer.tree = std::move(old);
+    reparse.stopped = true;
+    return;
+  }
   std::vector<ByteSpan> hostChanges;
   if (old && layer.tree) {
     for (ByteSpan span : changedSpans(old.get(), layer.tree.get(), reparse.edited)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include <vector>
 
 #include "platform/codeeditor/syntax_layer.h"
@@ -16,11 +18,16 @@ struct LayerReparse {
   TSParser* parser;
   // Grows by the spans of `text` whose highlighting may differ from before.
   std::vector<ByteSpan>& changed;
+  // Set from another thread when the text has moved on: the root layer's
+  // parse then stops, and the reparse ends with every layer as it was.
+  const std::atomic<bool>* superseded = nullptr;
+  bool stopped = false;
 };
 
 // The layer's tree parsed from `text` over its ranges, reusing `oldTree`
 // (edited to the new text) when given; null when the parse fails.
-TreeOwner parseLayer(const SyntaxLayer& layer, const TextSource& text, TSParser* parser, const TSTree* oldTree);
+TreeOwner parseLayer(const SyntaxLayer& layer, const TextSource& text, TSParser* parser, const TSTree* oldTree,
+                     const std::atomic<bool>* superseded = nullptr);
 
 // Parses the layer from scratch and finds and builds its injections, down to
 // kMaxInjectionDepth levels below the root.

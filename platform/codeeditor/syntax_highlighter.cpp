@@ -1,6 +1,7 @@
 #include "platform/codeeditor/syntax_highlighter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <utility>
 
@@ -39,6 +40,8 @@ struct SyntaxHighlighter::Parse {
   std::vector<TextEdit> edits;  // made to the text after `text`, not yet to `layers`
   std::vector<ByteSpan> edited;
   std::uint64_t generation = 0;
+  // Set on the main thread when keys come while the parse runs.
+  std::atomic<bool> superseded{false};
 
   void catchUpWithEdits() {
     for (const auto& [edit, inserted] : edits) {
@@ -65,10 +68,12 @@ SyntaxHighlighter::SyntaxHighlighter(const TextStorage& text)
 SyntaxHighlighter::~SyntaxHighlighter() {
   // A test clock may have set its deadline far ahead of the real one.
   if (pauseTimer_) foundation::RunLoop::main().cancelTimer(pauseTimer_);
+  if (inFlight_) inFlight_->superseded = true;
 }
 
 void SyntaxHighlighter::install(const EditorState& state) {
   replaceLayers(state.syntaxLayers().copy());
+  lastLanding_ = foundation::MonotonicClock::now();
   styles_ = state.styleTable();
   map_ = HighlightMap(highlightSegments(state.text(), state.highlightRuns()));
   lastRepaint_.clear();
@@ -76,6 +81,7 @@ void SyntaxHighlighter::install(const EditorState& state) {
   unparsed_.clear();
   sinceParseBegan_.clear();
   ++generation_;
+  if (inFlight_) inFlight_->superseded = true;
   freshVersion_ = ++textVersion_;
 }
 
@@ -92,6 +98,9 @@ void SyntaxHighlighter::applyEdit(const TSInputEdit& edit) {
     TextEdit made{edit, text_.substring({edit.start_byte}, {edit.new_end_byte})};
     (parsing_ ? sinceParseBegan_ : spare_->edits).push_back(std::move(made));
   }
+  // The running parse would land already behind: it stops, and the next one
+  // takes its edits and these, unless typing has kept every parse from landing for a while.
+  if (inFlight_ && lastEdit_ < lastLanding_ + kLandingAtLeastEvery) inFlight_->superseded = true;
   startParse();
 }
 
@@ -137,37 +146,73 @@ void SyntaxHighlighter::startParse() {
   parsing_ = true;
   std::shared_ptr<Parse> parse = std::move(spare_);
   spare_ = nullptr;
-  if (!parse) parse = std::make_shared<Parse>(Parse{layers_.copy(), text_.string(), {}, {}, 0});
+  if (!parse) {
+    parse = std::make_shared<Parse>();
+    parse->layers = layers_.copy();
+    parse->text = text_.string();
+  }
   parse->edited = std::move(unparsed_);
   parse->generation = generation_;
+  parse->superseded = false;
+  inFlight_ = parse;
   unparsed_.clear();
   sinceParseBegan_.clear();
   std::weak_ptr<SyntaxHighlighter*> self = alive_;
   foundation::DispatchQueue::global(foundation::QualityOfService::userInitiated).async([parse, self] {
-    std::vector<ByteSpan> spans;
+    std::optional<std::vector<ByteSpan>> spans;
     {
       ParserOwner parser(ts_parser_new());
       parse->catchUpWithEdits();
       StringTextSource text(parse->text);
-      spans = parse->layers.reparse(parse->edited, text, parser.get());
+      spans = parse->layers.reparseUnlessSuperseded(parse->edited, text, parser.get(), parse->superseded);
     }
     // The main thread takes these trees; their copy stays with the parse.
-    auto landed = std::make_shared<SyntaxLayers>(parse->layers.copy());
-    std::swap(*landed, parse->layers);
+    std::shared_ptr<SyntaxLayers> landed;
+    if (spans) {
+      landed = std::make_shared<SyntaxLayers>(parse->layers.copy());
+      std::swap(*landed, parse->layers);
+    }
     foundation::DispatchQueue::main().async([parse, landed, self, spans = std::move(spans)]() mutable {
       auto highlighter = self.lock();
       if (!highlighter) {
         releaseElsewhere(std::move(parse));
         return;
       }
-      (*highlighter)->takeFinishedParse(std::exchange(parse, nullptr), std::move(*landed), std::move(spans));
+      if (spans) {
+        (*highlighter)->takeFinishedParse(std::exchange(parse, nullptr), std::move(*landed), std::move(*spans));
+      } else {
+        (*highlighter)->takeStoppedParse(std::exchange(parse, nullptr));
+      }
     });
   });
+}
+
+void SyntaxHighlighter::takeStoppedParse(std::shared_ptr<Parse> parse) {
+  parsing_ = false;
+  inFlight_ = nullptr;
+  if (parse->generation == generation_) {
+    // Its trees are as its edits left them: the next parse starts from them,
+    // with what they wrote and what the keys since wrote.
+    for (const auto& made : sinceParseBegan_) {
+      for (auto& span : parse->edited) span = moved(span, made.edit);
+    }
+    unparsed_.insert(unparsed_.end(), parse->edited.begin(), parse->edited.end());
+    unparsed_ = joined(std::move(unparsed_));
+    parse->edits = std::move(sinceParseBegan_);
+    spare_ = std::move(parse);
+  } else {
+    releaseElsewhere(std::move(parse));
+  }
+  sinceParseBegan_.clear();
+  startParse();
+  if (!parsing_) awaitPause();
 }
 
 void SyntaxHighlighter::takeFinishedParse(std::shared_ptr<Parse> parse, SyntaxLayers landed,
                                           std::vector<ByteSpan> spans) {
   parsing_ = false;
+  inFlight_ = nullptr;
+  lastLanding_ = foundation::MonotonicClock::now();
   if (parse->generation == generation_) {
     // The edits typed meanwhile move the result as they moved the trees here.
     std::vector<ByteSpan> edited = std::move(parse->edited);

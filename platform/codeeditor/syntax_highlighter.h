@@ -30,6 +30,9 @@ class SyntaxHighlighter {
  public:
   // How long after the last edit typing counts as paused.
   static constexpr foundation::MonotonicClock::duration kTypingPause = std::chrono::milliseconds(300);
+  // A key stops the running parse only this soon after the last one landed,
+  // so that steady typing still sees its highlighting.
+  static constexpr foundation::MonotonicClock::duration kLandingAtLeastEvery = std::chrono::milliseconds(250);
 
   // `text` is the storage the edits are made to; it outlives the highlighter.
   explicit SyntaxHighlighter(const TextStorage& text);
@@ -71,6 +74,8 @@ class SyntaxHighlighter {
   // On the main queue: paints a parse's result unless install or catchUp
   // came after it began, then starts the next.
   void takeFinishedParse(std::shared_ptr<Parse> parse, SyntaxLayers landed, std::vector<ByteSpan> spans);
+  // On the main queue: a parse that keys stopped; the next one begins from it.
+  void takeStoppedParse(std::shared_ptr<Parse> parse);
   // Paints `spans` and the stretches the parsed edits wrote, with every capture around them.
   void repaint(std::vector<ByteSpan> spans, const std::vector<ByteSpan>& edited);
   // The stretch of `span` whose segments differ from the map's.
@@ -102,6 +107,9 @@ class SyntaxHighlighter {
   std::vector<TextEdit> sinceParseBegan_;
   // The parse's side while none runs: its trees and text, and the edits since.
   std::shared_ptr<Parse> spare_;
+  // The parse running, and when the last one landed.
+  std::shared_ptr<Parse> inFlight_;
+  foundation::MonotonicClock::time_point lastLanding_;
   // Bumped by install and catchUp: a parse begun before then is dropped.
   std::uint64_t generation_ = 0;
   // Counts the edits and installs: a fresh parse lands only on the text it parsed.

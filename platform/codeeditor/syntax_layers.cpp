@@ -44,6 +44,18 @@ std::vector<ByteSpan> SyntaxLayers::reparse(const std::vector<ByteSpan>& edited,
   return changed;
 }
 
+std::optional<std::vector<ByteSpan>> SyntaxLayers::reparseUnlessSuperseded(const std::vector<ByteSpan>& edited,
+                                                                           const TextSource& text, TSParser* parser,
+                                                                           const std::atomic<bool>& superseded) {
+  std::vector<ByteSpan> changed;
+  if (!root_) return changed;
+  settleAll();
+  LayerReparse reparse{edited, text, provider_.get(), parser, changed, &superseded};
+  reparseLayer(*root_, reparse, 0);
+  if (reparse.stopped) return std::nullopt;
+  return changed;
+}
+
 std::vector<ByteSpan> SyntaxLayers::applyEdit(const TSInputEdit& edit, const TextSource& text, TSParser* parser) {
   this->edit(edit);
   return reparse({{edit.start_byte, edit.new_end_byte}}, text, parser);

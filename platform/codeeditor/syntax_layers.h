@@ -2,7 +2,9 @@
 
 #include <tree_sitter/api.h>
 
+#include <atomic>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -43,6 +45,11 @@ class SyntaxLayers {
   // overlapping. Returns the byte spans of `text` whose highlighting may
   // differ from before, in no order.
   std::vector<ByteSpan> reparse(const std::vector<ByteSpan>& edited, const TextSource& text, TSParser* parser);
+  // The same, unless `superseded` is set while the root layer is parsed:
+  // then nullopt, and every layer is as the edits left it.
+  std::optional<std::vector<ByteSpan>> reparseUnlessSuperseded(const std::vector<ByteSpan>& edited,
+                                                               const TextSource& text, TSParser* parser,
+                                                               const std::atomic<bool>& superseded);
   // Both, for one edit.
   std::vector<ByteSpan> applyEdit(const TSInputEdit& edit, const TextSource& text, TSParser* parser);
 
