@@ -136,7 +136,9 @@ inline void editAndReparse(TSParser* parser, codeeditor::TreeOwner& tree, const 
   tree.reset(ts_parser_parse_string(parser, tree.get(), text.data(), static_cast<std::uint32_t>(text.size())));
 }
 
-inline double bareLoop(std::string text, const std::vector<Keystroke>& keys) {
+// With `once`, every key's edit first and then one reparse of each tree the
+// keys touched: what catching up with all the keys costs the bare trees.
+inline double bareLoop(std::string text, const std::vector<Keystroke>& keys, bool once = false) {
   codeeditor::ParserOwner parser(ts_parser_new());
   ts_parser_set_language(parser.get(), languages::json()->grammar);
   codeeditor::TreeOwner tree(
@@ -151,17 +153,24 @@ inline double bareLoop(std::string text, const std::vector<Keystroke>& keys) {
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const auto& key = keys[i];
     text.insert(text.begin() + key.at, key.typed);
-    editAndReparse(parser.get(), tree, text, insertionAt(key.at, points[i], key.typed));
+    TSInputEdit edit = insertionAt(key.at, points[i], key.typed);
+    if (once) {
+      ts_tree_edit(tree.get(), &edit);
+    } else {
+      editAndReparse(parser.get(), tree, text, edit);
+    }
   }
+  if (once) tree.reset(ts_parser_parse_string(parser.get(), tree.get(), text.data(), static_cast<std::uint32_t>(text.size())));
   return threadSeconds() - start;
 }
 
 // The HTML tree edited and reparsed, and the one body each keystroke lands in.
-inline double htmlBareLoop(std::string text, const std::vector<Keystroke>& keys) {
+inline double htmlBareLoop(std::string text, const std::vector<Keystroke>& keys, bool once = false) {
   struct Body {
     TSRange range;
     const TSLanguage* grammar;
     codeeditor::TreeOwner tree;
+    bool touched = false;
   };
   codeeditor::ParserOwner parser(ts_parser_new());
   ts_parser_set_language(parser.get(), languages::html()->grammar);
@@ -208,7 +217,11 @@ inline double htmlBareLoop(std::string text, const std::vector<Keystroke>& keys)
     TSInputEdit edit = insertionAt(key.at, points[i], key.typed);
     ts_parser_set_language(parser.get(), languages::html()->grammar);
     ts_parser_set_included_ranges(parser.get(), nullptr, 0);
-    editAndReparse(parser.get(), tree, text, edit);
+    if (once) {
+      ts_tree_edit(tree.get(), &edit);
+    } else {
+      editAndReparse(parser.get(), tree, text, edit);
+    }
     // Every body after the keystroke moves; the one holding it grows and is reparsed.
     auto holding = std::partition_point(bodies.begin(), bodies.end(),
                                         [&](const Body& body) { return body.range.end_byte < key.at; });
@@ -219,8 +232,24 @@ inline double htmlBareLoop(std::string text, const std::vector<Keystroke>& keys)
     if (holding == bodies.end()) continue;
     ++holding->range.end_byte;
     ++holding->range.end_point.column;
+    if (once) {
+      ts_tree_edit(holding->tree.get(), &edit);
+      holding->touched = true;
+      continue;
+    }
     useBody(*holding);
     editAndReparse(parser.get(), holding->tree, text, edit);
+  }
+  if (once) {
+    ts_parser_set_language(parser.get(), languages::html()->grammar);
+    ts_parser_set_included_ranges(parser.get(), nullptr, 0);
+    auto length = static_cast<std::uint32_t>(text.size());
+    tree.reset(ts_parser_parse_string(parser.get(), tree.get(), text.data(), length));
+    for (auto& body : bodies) {
+      if (!body.touched) continue;
+      useBody(body);
+      body.tree.reset(ts_parser_parse_string(parser.get(), body.tree.get(), text.data(), length));
+    }
   }
   return threadSeconds() - start;
 }

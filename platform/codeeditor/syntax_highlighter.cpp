@@ -29,6 +29,9 @@ void releaseElsewhere(Owned owned) {
   foundation::DispatchQueue::global(foundation::QualityOfService::utility).async([held] { held->reset(); });
 }
 
+// Past this many edits, a parse takes a copy of the text rather than make them in its own.
+constexpr std::size_t kEditsWorthACopy = 8;
+
 }  // namespace
 
 // The trees and text of the global queue's side. Between parses it waits
@@ -38,6 +41,7 @@ struct SyntaxHighlighter::Parse {
   SyntaxLayers layers;
   std::string text;
   std::vector<TextEdit> edits;  // made to the text after `text`, not yet to `layers`
+  bool textIsCurrent = false;   // the edits are in `text` already
   std::vector<ByteSpan> edited;
   std::uint64_t generation = 0;
   // Set on the main thread when keys come while the parse runs.
@@ -46,9 +50,10 @@ struct SyntaxHighlighter::Parse {
   void catchUpWithEdits() {
     for (const auto& [edit, inserted] : edits) {
       layers.edit(edit);
-      text.replace(edit.start_byte, edit.old_end_byte - edit.start_byte, inserted);
+      if (!textIsCurrent) text.replace(edit.start_byte, edit.old_end_byte - edit.start_byte, inserted);
     }
     edits.clear();
+    textIsCurrent = false;
   }
 };
 
@@ -150,6 +155,10 @@ void SyntaxHighlighter::startParse() {
     parse = std::make_shared<Parse>();
     parse->layers = layers_.copy();
     parse->text = text_.string();
+  } else if (parse->edits.size() > kEditsWorthACopy) {
+    // Each edit would move the rest of the parse's text: one copy costs less.
+    parse->text = text_.string();
+    parse->textIsCurrent = true;
   }
   parse->edited = std::move(unparsed_);
   parse->generation = generation_;
