@@ -65,6 +65,39 @@ void SyntaxHighlighter::replaceLayers(SyntaxLayers layers) {
 void SyntaxHighlighter::dropSpare() {
   if (spare_) releaseElsewhere(std::move(spare_));
   spare_ = nullptr;
+  spareComing_ = false;
+  sinceInstall_.clear();
+}
+
+void SyntaxHighlighter::prepareSpare(std::shared_ptr<const EditorState> state) {
+  if (!layers_.root()) return;
+  spareComing_ = true;
+  std::uint64_t token = ++spareToken_;
+  std::weak_ptr<SyntaxHighlighter*> self = alive_;
+  foundation::DispatchQueue::global(foundation::QualityOfService::userInitiated).async([state, token, self] {
+    auto parse = std::make_shared<Parse>();
+    parse->layers = state->syntaxLayers().copy();
+    parse->text = state->text();
+    foundation::DispatchQueue::main().async([parse, token, self]() mutable {
+      if (auto highlighter = self.lock()) {
+        (*highlighter)->takeSpare(std::exchange(parse, nullptr), token);
+      } else {
+        releaseElsewhere(std::move(parse));
+      }
+    });
+  });
+}
+
+void SyntaxHighlighter::takeSpare(std::shared_ptr<Parse> parse, std::uint64_t token) {
+  if (!spareComing_ || token != spareToken_) {
+    releaseElsewhere(std::move(parse));
+    return;
+  }
+  spareComing_ = false;
+  parse->edits = std::move(sinceInstall_);
+  sinceInstall_.clear();
+  spare_ = std::move(parse);
+  startParse();
 }
 
 SyntaxHighlighter::SyntaxHighlighter(const TextStorage& text)
@@ -76,11 +109,11 @@ SyntaxHighlighter::~SyntaxHighlighter() {
   if (inFlight_) inFlight_->superseded = true;
 }
 
-void SyntaxHighlighter::install(const EditorState& state) {
-  replaceLayers(state.syntaxLayers().copy());
+void SyntaxHighlighter::install(std::shared_ptr<const EditorState> state) {
+  replaceLayers(state->syntaxLayers().copy());
   lastLanding_ = foundation::MonotonicClock::now();
-  styles_ = state.styleTable();
-  map_ = HighlightMap(highlightSegments(state.text(), state.highlightRuns()));
+  styles_ = state->styleTable();
+  map_ = HighlightMap(highlightSegments(state->text(), state->highlightRuns()));
   lastRepaint_.clear();
   stale_.clear();
   unparsed_.clear();
@@ -88,6 +121,7 @@ void SyntaxHighlighter::install(const EditorState& state) {
   ++generation_;
   if (inFlight_) inFlight_->superseded = true;
   freshVersion_ = ++textVersion_;
+  prepareSpare(std::move(state));
 }
 
 void SyntaxHighlighter::applyEdit(const TSInputEdit& edit) {
@@ -99,9 +133,11 @@ void SyntaxHighlighter::applyEdit(const TSInputEdit& edit) {
   layers_.edit(edit);
   addWritten(stale_, edit);
   addWritten(unparsed_, edit);
-  if (parsing_ || spare_) {
+  // Each copy of the text a parse keeps takes the edit, whichever is to start from next.
+  bool current = inFlight_ && inFlight_->generation == generation_;
+  if (spareComing_ || current || spare_) {
     TextEdit made{edit, text_.substring({edit.start_byte}, {edit.new_end_byte})};
-    (parsing_ ? sinceParseBegan_ : spare_->edits).push_back(std::move(made));
+    (spareComing_ ? sinceInstall_ : current ? sinceParseBegan_ : spare_->edits).push_back(std::move(made));
   }
   // The running parse would land already behind: it stops, and the next one
   // takes its edits and these, unless typing has kept every parse from landing for a while.
@@ -147,7 +183,7 @@ std::unique_ptr<SyntaxLayer> SyntaxHighlighter::layerInStepAt(std::uint32_t byte
 }
 
 void SyntaxHighlighter::startParse() {
-  if (parsing_ || unparsed_.empty()) return;
+  if (parsing_ || spareComing_ || unparsed_.empty()) return;
   parsing_ = true;
   std::shared_ptr<Parse> parse = std::move(spare_);
   spare_ = nullptr;

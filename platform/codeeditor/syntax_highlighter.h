@@ -41,8 +41,9 @@ class SyntaxHighlighter {
   SyntaxHighlighter& operator=(const SyntaxHighlighter&) = delete;
 
   // Starts from the state's trees (copies: the state is left as it is) and
-  // highlighting; a parse still running is dropped when it lands.
-  void install(const EditorState& state);
+  // highlighting; a parse still running is dropped when it lands. The first
+  // parse waits for the copy the global queue makes of the state's trees.
+  void install(std::shared_ptr<const EditorState> state);
 
   // The text changed by `edit` (the storage holds the new text already).
   void applyEdit(const TSInputEdit& edit);
@@ -71,6 +72,9 @@ class SyntaxHighlighter {
   // The layers replaced are freed on a global queue, and so is the spare.
   void replaceLayers(SyntaxLayers layers);
   void dropSpare();
+  // Has the global queue copy the installed state's trees and text for the first parse.
+  void prepareSpare(std::shared_ptr<const EditorState> state);
+  void takeSpare(std::shared_ptr<Parse> parse, std::uint64_t token);
   // On the main queue: paints a parse's result unless install or catchUp
   // came after it began, then starts the next.
   void takeFinishedParse(std::shared_ptr<Parse> parse, SyntaxLayers landed, std::vector<ByteSpan> spans);
@@ -107,6 +111,10 @@ class SyntaxHighlighter {
   std::vector<TextEdit> sinceParseBegan_;
   // The parse's side while none runs: its trees and text, and the edits since.
   std::shared_ptr<Parse> spare_;
+  // While the spare of an install is being made: the edits since, and which one it is.
+  bool spareComing_ = false;
+  std::vector<TextEdit> sinceInstall_;
+  std::uint64_t spareToken_ = 0;
   // The parse running, and when the last one landed.
   std::shared_ptr<Parse> inFlight_;
   foundation::MonotonicClock::time_point lastLanding_;

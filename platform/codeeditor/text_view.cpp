@@ -15,7 +15,7 @@ void TextView::setState(std::shared_ptr<const EditorState> state) {
   if (!state) return;
   state_ = std::move(state);
   storage_ = TextStorage(state_->text());
-  highlighter_.install(*state_);
+  highlighter_.install(state_);
   undo_.removeAllActions();
   highlightedRanges_.textDidReset(storage_.length().value);
   layout_.setTheme(state_->theme());
