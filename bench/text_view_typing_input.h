@@ -130,10 +130,16 @@ inline TSInputEdit insertionAt(std::uint32_t at, TSPoint point, char typed) {
   return {at, at, at + 1, point, point, end};
 }
 
-// The runtime's own edit and reparse with the old tree, with the parser's language and ranges as set.
-inline void editAndReparse(TSParser* parser, codeeditor::TreeOwner& tree, const std::string& text, const TSInputEdit& edit) {
-  ts_tree_edit(tree.get(), &edit);
+// The runtime's own reparse with the old tree, with the parser's language and ranges as set.
+inline void reparse(TSParser* parser, codeeditor::TreeOwner& tree, const std::string& text) {
   tree.reset(ts_parser_parse_string(parser, tree.get(), text.data(), static_cast<std::uint32_t>(text.size())));
+}
+
+// The runtime's own edit, and the reparse unless the keys are caught up with once at the end.
+inline void editAndReparse(TSParser* parser, codeeditor::TreeOwner& tree, const std::string& text,
+                           const TSInputEdit& edit, bool once = false) {
+  ts_tree_edit(tree.get(), &edit);
+  if (!once) reparse(parser, tree, text);
 }
 
 // With `once`, every key's edit first and then one reparse of each tree the
@@ -153,14 +159,9 @@ inline double bareLoop(std::string text, const std::vector<Keystroke>& keys, boo
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const auto& key = keys[i];
     text.insert(text.begin() + key.at, key.typed);
-    TSInputEdit edit = insertionAt(key.at, points[i], key.typed);
-    if (once) {
-      ts_tree_edit(tree.get(), &edit);
-    } else {
-      editAndReparse(parser.get(), tree, text, edit);
-    }
+    editAndReparse(parser.get(), tree, text, insertionAt(key.at, points[i], key.typed), once);
   }
-  if (once) tree.reset(ts_parser_parse_string(parser.get(), tree.get(), text.data(), static_cast<std::uint32_t>(text.size())));
+  if (once) reparse(parser.get(), tree, text);
   return threadSeconds() - start;
 }
 
@@ -217,11 +218,7 @@ inline double htmlBareLoop(std::string text, const std::vector<Keystroke>& keys,
     TSInputEdit edit = insertionAt(key.at, points[i], key.typed);
     ts_parser_set_language(parser.get(), languages::html()->grammar);
     ts_parser_set_included_ranges(parser.get(), nullptr, 0);
-    if (once) {
-      ts_tree_edit(tree.get(), &edit);
-    } else {
-      editAndReparse(parser.get(), tree, text, edit);
-    }
+    editAndReparse(parser.get(), tree, text, edit, once);
     // Every body after the keystroke moves; the one holding it grows and is reparsed.
     auto holding = std::partition_point(bodies.begin(), bodies.end(),
                                         [&](const Body& body) { return body.range.end_byte < key.at; });
@@ -232,23 +229,18 @@ inline double htmlBareLoop(std::string text, const std::vector<Keystroke>& keys,
     if (holding == bodies.end()) continue;
     ++holding->range.end_byte;
     ++holding->range.end_point.column;
-    if (once) {
-      ts_tree_edit(holding->tree.get(), &edit);
-      holding->touched = true;
-      continue;
-    }
-    useBody(*holding);
-    editAndReparse(parser.get(), holding->tree, text, edit);
+    holding->touched = true;
+    if (!once) useBody(*holding);
+    editAndReparse(parser.get(), holding->tree, text, edit, once);
   }
   if (once) {
     ts_parser_set_language(parser.get(), languages::html()->grammar);
     ts_parser_set_included_ranges(parser.get(), nullptr, 0);
-    auto length = static_cast<std::uint32_t>(text.size());
-    tree.reset(ts_parser_parse_string(parser.get(), tree.get(), text.data(), length));
+    reparse(parser.get(), tree, text);
     for (auto& body : bodies) {
       if (!body.touched) continue;
       useBody(body);
-      body.tree.reset(ts_parser_parse_string(parser.get(), body.tree.get(), text.data(), length));
+      reparse(parser.get(), body.tree, text);
     }
   }
   return threadSeconds() - start;

@@ -36,12 +36,8 @@ void SyntaxLayers::settleAll() {
 
 std::vector<ByteSpan> SyntaxLayers::reparse(const std::vector<ByteSpan>& edited, const TextSource& text,
                                             TSParser* parser) {
-  std::vector<ByteSpan> changed;
-  if (!root_) return changed;
-  settleAll();
-  LayerReparse reparse{edited, text, provider_.get(), parser, changed};
-  reparseLayer(*root_, reparse, 0);
-  return changed;
+  const std::atomic<bool> never{false};
+  return *reparseUnlessSuperseded(edited, text, parser, never);
 }
 
 std::optional<std::vector<ByteSpan>> SyntaxLayers::reparseUnlessSuperseded(const std::vector<ByteSpan>& edited,
